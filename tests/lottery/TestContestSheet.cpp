@@ -6,10 +6,16 @@
 #include "lottery/TContestStore.h"
 #include "store/TManager.h"
 #include "util/Exceptions.h"
+#include "tests/FuzzInput.h"
 #include "tests/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <zip.h>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -33,6 +39,46 @@ QByteArray ImportedStore(const QString& aFile, const QTemporaryDir& aDir, const 
     return ReadAll(store);
 }
 
+using TParts = std::vector<std::pair<QByteArray, QByteArray>>;
+
+// The parts of a spreadsheet, by name, in the order the zip holds them.
+TParts ZipParts(const QString& aFile)
+{
+    TParts parts;
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(aFile).constData(), ZIP_RDONLY, &error);
+    if (!zip)
+        return parts;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        zip_stat_t stat;
+        zip_stat_index(zip, zip_uint64_t(i), 0, &stat);
+        QByteArray bytes(qsizetype(stat.size), '\0');
+        zip_file_t* file = zip_fopen_index(zip, zip_uint64_t(i), 0);
+        zip_fread(file, bytes.data(), stat.size);
+        zip_fclose(file);
+        parts.emplace_back(stat.name, bytes);
+    }
+    zip_discard(zip);
+    return parts;
+}
+
+bool ZipWrite(const QString& aFile, const TParts& aParts)
+{
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(aFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!zip)
+        return false;
+    for (const auto& [name, bytes] : aParts) {
+        zip_source_t* source = zip_source_buffer(zip, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        if (!source || zip_file_add(zip, name.constData(), source, ZIP_FL_OVERWRITE) < 0) {
+            zip_source_free(source);
+            zip_discard(zip);
+            return false;
+        }
+    }
+    return zip_close(zip) == 0;
+}
+
 } // namespace
 
 class TestContestSheet : public QObject
@@ -45,6 +91,7 @@ private Q_SLOTS:
     void faults_data();
     void faults();
     void badRowIsNamedByItsRow();
+    void hostileSheets();
 };
 
 void TestContestSheet::sheetImportsAsItsTextTwin_data()
@@ -116,6 +163,56 @@ void TestContestSheet::badRowIsNamedByItsRow()
     import = ContestImportRun(ContestSheetRead(Fixture("heading-only.xlsx")), empty);
     QVERIFY2(import.Error.startsWith(QStringLiteral("O arquivo não contém nenhum concurso")), qPrintable(import.Error));
     QCOMPARE(empty.RowCount(), 0);
+}
+
+void TestContestSheet::hostileSheets()
+{
+    // Seeded mutations of the good sheets: of one XML part (mostly the sheet itself), or of the
+    // zip's own bytes. Every case ends in import lines or in a message about the file; the lines
+    // then import as any text file would, or stop with a message.
+    const quint32 seed = FuzzSeed(20261211);
+    const QStringList sheets = {"operator", "shared-strings", "inline-three-digits", "reordered-wide"};
+    std::vector<TParts> originals;
+    for (const QString& sheet : sheets) {
+        originals.push_back(ZipParts(Fixture(sheet + ".xlsx")));
+        QVERIFY(!originals.back().empty());
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("mutante.xlsx"));
+    for (int c = 0; c < 400; ++c) {
+        if (!FuzzCaseWanted(c))
+            continue;
+        FuzzCaseStart("spreadsheet", seed, c);
+        QRandomGenerator random = FuzzGenerator(seed, 4, c);
+        const std::size_t which = std::size_t(random.bounded(int(originals.size())));
+        TParts parts = originals[which];
+        if (random.bounded(8) == 0) {
+            QVERIFY(ZipWrite(file, parts));
+            WriteAll(file, FuzzMutate(ReadAll(file), random));
+        } else {
+            std::size_t part = 0;
+            while (part < parts.size() && !parts[part].first.contains("worksheets/"))
+                ++part;
+            if (part == parts.size() || random.bounded(4) == 0)
+                part = std::size_t(random.bounded(int(parts.size())));
+            parts[part].second = FuzzMutate(parts[part].second, random);
+            QVERIFY(ZipWrite(file, parts));
+        }
+        const QString context = QStringLiteral("seed %1, case %2 (%3)").arg(seed).arg(c).arg(sheets[int(which)]);
+        try {
+            const QStringList lines = ContestSheetRead(file);
+            QVERIFY2(lines.size() <= 1048576, qPrintable(context));
+            TContestGrid grid;
+            const TContestImport import = ContestImportRun(lines, grid);
+            QVERIFY2(import.Error.isEmpty() == (import.ErrorLine == 0 && !import.Log.isEmpty()) ||
+                         import.Error.startsWith(QStringLiteral("O arquivo não contém nenhum concurso")),
+                     qPrintable(context + ": " + import.Error));
+            QCOMPARE(grid.RowCount(), import.Added);
+        } catch (const EInOutError& e) {
+            QVERIFY2(e.Message().startsWith(QStringLiteral("Não foi possível ler a planilha \"%1\": ").arg(file)),
+                     qPrintable(context + ": " + e.Message()));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestContestSheet)
