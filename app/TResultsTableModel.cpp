@@ -8,7 +8,7 @@ TResultsTableModel::TResultsTableModel(QObject* aParent) : QAbstractTableModel(a
 
 int TResultsTableModel::rowCount(const QModelIndex& aParent) const
 {
-    return aParent.isValid() ? 0 : FRows.RowCount() + FBlankRows;
+    return aParent.isValid() ? 0 : FShown + FBlankRows;
 }
 
 int TResultsTableModel::columnCount(const QModelIndex& aParent) const
@@ -20,9 +20,10 @@ QVariant TResultsTableModel::data(const QModelIndex& aIndex, int aRole) const
 {
     if (!aIndex.isValid() || (aRole != Qt::DisplayRole && aRole != Qt::AccessibleTextRole))
         return QVariant();
-    if (aIndex.row() >= FRows.RowCount())
+    if (aIndex.row() >= FShown)
         return QString();
-    return FRows.Cell(aIndex.row(), aIndex.column());
+    // Rows added since the last Sync are on top of those the views know.
+    return FRows.Cell(aIndex.row() + FRows.RowCount() - FShown, aIndex.column());
 }
 
 QVariant TResultsTableModel::headerData(int aSection, Qt::Orientation aOrientation, int aRole) const
@@ -37,15 +38,43 @@ QString TResultsTableModel::Heading(int aColumn) const
     return FHeading && aColumn >= 0 && aColumn < 5 ? QString::fromUtf8(kHeadings[aColumn]) : QString();
 }
 
+void TResultsTableModel::Sync()
+{
+    const int rows = FRows.RowCount();
+    if (rows == FShown)
+        return;
+    if (rows < FShown) {
+        // Emptied behind the views' back: shown again whole.
+        beginResetModel();
+        FShown = rows;
+        endResetModel();
+        return;
+    }
+    beginInsertRows(QModelIndex(), 0, rows - FShown - 1);
+    FShown = rows;
+    endInsertRows();
+}
+
 void TResultsTableModel::Change(const std::function<void(TResultsModel&)>& aChange)
 {
     beginResetModel();
     try {
         aChange(FRows);
     } catch (...) {
+        FShown = FRows.RowCount();
         endResetModel();
         throw;
     }
+    FShown = FRows.RowCount();
+    endResetModel();
+}
+
+void TResultsTableModel::Replace(TResultsModel&& aRows)
+{
+    beginResetModel();
+    FRows = std::move(aRows);
+    FShown = FRows.RowCount();
+    FBlankRows = 0;
     endResetModel();
 }
 
@@ -54,6 +83,7 @@ void TResultsTableModel::CellsClear()
     beginResetModel();
     FBlankRows = rowCount() - 1;
     FRows.Clear();
+    FShown = FRows.RowCount();
     FHeading = false;
     endResetModel();
     Q_EMIT headerDataChanged(Qt::Horizontal, 0, 4);

@@ -1,6 +1,8 @@
 #include "app/TWorkScreens.h"
 
+#include "app/TfrmApresentaNorvadel.h"
 #include "lottery/TfrmCadAposta.h"
+#include "lottery/TfrmConferencia.h"
 #include "lottery/TfrmLancaRes.h"
 
 #include <vector>
@@ -8,8 +10,6 @@
 namespace {
 std::vector<TWorkScreen>& Table()
 {
-    // Rows of the program's screens, as they join:
-    //   {"btnConferencia", "Conferência", "Conferência de resultados", <frmConferencia>, <its iShow>}
     static std::vector<TWorkScreen> table{
         {QStringLiteral("btnCadAposta"),
          QStringLiteral("Cadastro de apostas"),
@@ -29,6 +29,32 @@ std::vector<TWorkScreen>& Table()
              return frmLancaRes;
          },
          {}},
+        {QStringLiteral("btnConferencia"), QStringLiteral("Conferência"), QStringLiteral("Conferência de resultados"),
+         [](QWidget* aOwner) -> TfrmBasic* {
+             if (!frmConferencia) {
+                 // The checking opens the other two screens as the welcome screen's buttons do,
+                 // and copies its summary rows into the welcome screen's grid.
+                 TfrmConferencia::TLinks links;
+                 if (frmApresentaNorvadel) {
+                     QPointer<TfrmApresentaNorvadel> welcome = frmApresentaNorvadel;
+                     links.Summary = welcome->Acertos();
+                     links.CadApostaOpen = [welcome] {
+                         if (welcome)
+                             welcome->btnCadApostaClick();
+                     };
+                     links.LancaResOpen = [welcome] {
+                         if (welcome)
+                             welcome->btnLancaConcursoClick();
+                     };
+                 }
+                 frmConferencia = new TfrmConferencia(aOwner, std::move(links));
+             }
+             return frmConferencia;
+         },
+         [](TfrmBasic* aScreen) {
+             const auto* screen = qobject_cast<TfrmConferencia*>(aScreen);
+             return !screen || screen->iShow();
+         }},
     };
     return table;
 }

@@ -10,6 +10,7 @@
 #include "app/TfrmPrincipal.h"
 #include "app/TfrmSobreNorvadel.h"
 #include "lottery/TfrmCadAposta.h"
+#include "lottery/TfrmConferencia.h"
 #include "util/Globals.h"
 #include "util/VersionInfo.h"
 
@@ -175,7 +176,9 @@ void TfrmApresentaNorvadel::Clear()
 void TfrmApresentaNorvadel::FormClose()
 {
     // The bet groups (frmCadAposta) and contests (frmLancaRes) screens are asked to close here,
-    // each when it exists.
+    // each when it exists; a check still under way ends first.
+    if (frmConferencia)
+        frmConferencia->RunStop();
     if (frmLancaRes)
         frmLancaRes->CloseForm();
     if (frmCadAposta)

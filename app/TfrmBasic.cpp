@@ -63,14 +63,17 @@ void TfrmBasic::showEvent(QShowEvent* aEvent)
 
 void TfrmBasic::closeEvent(QCloseEvent* aEvent)
 {
+    Q_EMIT Closing();
     FormClose();
     aEvent->accept();
 }
 
 void TfrmBasic::CloseForm()
 {
-    if (isVisible())
+    if (isVisible()) {
         close();
-    else
-        FormClose();
+        return;
+    }
+    Q_EMIT Closing();
+    FormClose();
 }

@@ -37,6 +37,10 @@ public:
 
     TFrameTop* FrameTop1;
 
+Q_SIGNALS:
+    // The screen is about to close (FormClose follows): what depends on it finishes first.
+    void Closing();
+
 protected:
     virtual void FormShow() {}
     virtual void FormClose() {}

@@ -1,6 +1,8 @@
 #include "app/TfrmDlgProgress.h"
 
 #include "app/TextBox.h"
+#include "util/Globals.h"
+#include "util/VersionInfo.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -100,4 +102,16 @@ void TfrmDlgProgress::closeEvent(QCloseEvent* aEvent)
 {
     FText.reset();
     aEvent->accept();
+}
+
+TfrmDlgProgress* ProcessingDialogCreate(QWidget* aOwner)
+{
+    auto* dialog = new TfrmDlgProgress(aOwner);
+    dialog->setObjectName(QStringLiteral("dlgProgress"));
+    dialog->set_iBotao(true);
+    dialog->set_iInfo(QStringLiteral("Processando..."));
+    dialog->set_iProject(AppName);
+    dialog->set_iVersion(GetVersionValue(QStringLiteral("FileVersion"), VersionInfo));
+    dialog->set_iTitle(QStringLiteral("Processando..."));
+    return dialog;
 }

@@ -57,3 +57,7 @@ private:
     QString FInfo;
     TPersonalResult FResult = prNone;
 };
+
+// The dialog of the lottery screens' long operations: "Processando..." as title and info, the
+// program's name and file version, the "Cancelar" button shown. Owned by aOwner; not yet shown.
+TfrmDlgProgress* ProcessingDialogCreate(QWidget* aOwner);

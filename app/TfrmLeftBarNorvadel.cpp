@@ -4,6 +4,7 @@
 #include "app/TcxTabManager.h"
 #include "app/TfrmApresentaNorvadel.h"
 #include "lottery/TfrmCadAposta.h"
+#include "lottery/TfrmConferencia.h"
 #include "support/TfrmBasicConfig.h"
 #include "users/TfrmLogin.h"
 #include "users/TfrmRSenha.h"
@@ -97,6 +98,9 @@ void TfrmLeftBarNorvadel::LogonReaction(QObject* aSender)
 void TfrmLeftBarNorvadel::LogoutReaction(QObject* aSender)
 {
     Q_UNUSED(aSender);
+    // A check of the user's groups ends before his screens are emptied.
+    if (frmConferencia)
+        frmConferencia->RunStop();
     if (frmApresentaNorvadel)
         frmApresentaNorvadel->Clear();
     if (frmCadAposta)

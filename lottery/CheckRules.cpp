@@ -96,6 +96,21 @@ bool GroupsReady(bool aGruposMarcados, bool aGruposManual, int aGrupos, int aChe
     return false;
 }
 
+QString ResultFileNameProblem(const QString& aName)
+{
+    if (aName.trimmed().isEmpty())
+        return QStringLiteral("Escreva um nome para o arquivo de resultados.");
+    if (aName == u"." || aName == u"..")
+        return QStringLiteral("O nome \"%1\" não pode ser usado como nome de arquivo.").arg(aName);
+    for (const QChar ch : aName) {
+        if (ch == u'/' || ch == u'\\')
+            return QStringLiteral("O nome do arquivo não pode conter o caractere \"%1\".").arg(ch);
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
+            return QStringLiteral("O nome do arquivo não pode conter caracteres de controle.");
+    }
+    return QString();
+}
+
 TContestListFill ContestListFill(const std::vector<TContestRow>& aGridRows, bool aNovos, bool aUltimos,
                                  int aUltimosValue, const std::function<bool(int, int)>& aProgress)
 {

@@ -34,6 +34,11 @@ bool NumberMask(const QString& aNumbers, std::uint64_t& aMask);
 // marcados" (aGruposMarcados) and "Sempre escolher manualmente" (aGruposManual).
 bool GroupsReady(bool aGruposMarcados, bool aGruposManual, int aGrupos, int aCheckeds);
 
+// Why aName cannot name a results file in the user's folder ("Nome do arquivo"), or an empty
+// text when it can: it must not be empty, "." or "..", nor hold a path separator or a control
+// character, so that the file always lands in that folder.
+QString ResultFileNameProblem(const QString& aName);
+
 // One entry of the contest list: the contest number is its caption, the drawn numbers its
 // short description; only checked entries are processed.
 struct TContestEntry

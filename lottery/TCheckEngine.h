@@ -51,6 +51,9 @@ public:
     // processes its entry whole, whatever the state: pause and stop act between steps.
     int Step();
 
+    // The summary levels for the entries still to come: the options are read while a run goes on.
+    void SummaryLevelsSet(const std::array<bool, 6>& aSummaryLevels) { FSummaryLevels = aSummaryLevels; }
+
     // Playing -> paused; paused -> playing (btnPlay). Nothing when stopped.
     void PlayToggle();
     // Playing or paused -> stopped; the run ends before the next entry.

@@ -14,6 +14,8 @@
 #include <sys/mman.h>
 #endif
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <future>
@@ -22,6 +24,31 @@
 namespace {
 // Below this, the ordinary heap; above, whole pages of their own.
 constexpr std::size_t kLargeBlock = std::size_t(4) << 20;
+
+char AsciiLower(char aChar)
+{
+    return aChar >= 'A' && aChar <= 'Z' ? char(aChar - 'A' + 'a') : aChar;
+}
+
+// Equal texts when the case of A-Z is ignored (and of no other letter).
+bool SameIgnoringAsciiCase(QByteArrayView aLeft, QByteArrayView aRight)
+{
+    if (aLeft.size() != aRight.size())
+        return false;
+    for (qsizetype i = 0; i < aLeft.size(); ++i)
+        if (AsciiLower(aLeft[i]) != AsciiLower(aRight[i]))
+            return false;
+    return true;
+}
+
+bool SameIgnoringAsciiCase(const QString& aLeft, const QString& aRight)
+{
+    return SameIgnoringAsciiCase(QByteArrayView(aLeft.toUtf8()), QByteArrayView(aRight.toUtf8()));
+}
+
+// Bytes read from a file between two calls of the pump, and lines split or rows made.
+constexpr qint64 kPumpBytes = qint64(8) << 20;
+constexpr std::size_t kPumpLines = std::size_t(1) << 18;
 } // namespace
 
 void* LargeBlockAllocate(std::size_t aBytes)
@@ -127,6 +154,63 @@ void TResultsModel::Clear()
     FBlocks.clear();
 }
 
+bool TResultsModel::TextLevelIs(const TRow& aRow, const QString& aLevel, const QByteArray& aLevelUtf8) const
+{
+    const TTextBlock& block = FBlocks[aRow.Item];
+    if (!block.Utf8)
+        return SameIgnoringAsciiCase(TextCell(aRow, 4), aLevel);
+    // The fifth cell of the line, up to a sixth if there is one; "None" reads empty.
+    QByteArrayView line = QByteArrayView(block.Bytes).sliced(qsizetype(aRow.Hits), aRow.Contest);
+    for (int tabs = 0; tabs < 4; ++tabs) {
+        const qsizetype tab = line.indexOf('\t');
+        if (tab < 0)
+            return aLevelUtf8.isEmpty();
+        line = line.sliced(tab + 1);
+    }
+    if (const qsizetype tab = line.indexOf('\t'); tab >= 0)
+        line = line.first(tab);
+    if (line == QByteArrayView(kNoHitsText))
+        line = QByteArrayView();
+    return SameIgnoringAsciiCase(line, QByteArrayView(aLevelUtf8));
+}
+
+int TResultsModel::LevelFind(const QString& aLevel, int aFrom, bool aDown) const
+{
+    const int rows = RowCount();
+    // Which hit counts carry the level's name: one test per result row.
+    std::array<bool, 256> counts{};
+    for (int n = 0; n < 256; ++n)
+        counts[std::size_t(n)] = SameIgnoringAsciiCase(LevelName(n), aLevel);
+    const bool empty = aLevel.isEmpty(); // headings, blank rows and the bottom row
+    const QByteArray levelUtf8 = aLevel.toUtf8();
+    const auto matches = [&](int aRow) {
+        if (aRow == rows - 1)
+            return empty;
+        const TRow& row = At(aRow);
+        switch (row.Kind) {
+        case rkResult:
+        case rkResultText:
+            return counts[row.Count];
+        case rkTexts:
+            return TextLevelIs(row, aLevel, levelUtf8);
+        case rkHeading:
+        case rkBlank:
+            break;
+        }
+        return empty;
+    };
+    if (aDown) {
+        for (int r = std::max(aFrom, 0); r < rows; ++r)
+            if (matches(r))
+                return r;
+    } else {
+        for (int r = std::min(aFrom, rows - 1); r >= 0; --r)
+            if (matches(r))
+                return r;
+    }
+    return -1;
+}
+
 void TResultsModel::TextRowPush(std::uint32_t aBlock, qsizetype aOffset, qsizetype aLength)
 {
     FRows.push_back({std::uint64_t(aOffset), std::uint32_t(aLength), aBlock, 0, rkTexts, 0});
@@ -181,23 +265,62 @@ void TResultsModel::ResultsFileSave(const QString& aFileName) const
     out.Commit();
 }
 
-void TResultsModel::ResultsFileLoad(const QString& aFileName)
+void TResultsModel::ResultsFileLoad(const QString& aFileName, const std::function<void()>& aPump)
 {
     Clear();
+    const auto pump = [&aPump] {
+        if (aPump)
+            aPump();
+    };
     QFile file(aFileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto fail = [&] {
         throw EInOutError(
             QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(aFileName, file.errorString()));
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        fail();
     TTextBlock block;
-    block.Bytes = file.readAll();
+    // Read in pieces, so that the window repaints while a results file of some hundred
+    // megabytes comes in.
+    const qint64 fileSize = file.size();
+    if (fileSize > 0 && !file.isSequential()) {
+        block.Bytes.resize(fileSize);
+        qint64 done = 0;
+        while (done < fileSize) {
+            const qint64 read = file.read(block.Bytes.data() + done, std::min(kPumpBytes, fileSize - done));
+            if (read < 0)
+                fail();
+            if (read == 0)
+                break;
+            done += read;
+            pump();
+        }
+        block.Bytes.truncate(done);
+    }
+    const QByteArray rest = file.readAll(); // a file that grew, or one of unknown size
+    if (file.error() != QFileDevice::NoError)
+        fail();
+    block.Bytes += rest;
     file.close();
     if (block.Bytes.startsWith("\xFF\xFE") || block.Bytes.startsWith("\xFE\xFF"))
         block.Bytes = DecodeText(block.Bytes).toUtf8();
     else if (block.Bytes.startsWith("\xEF\xBB\xBF"))
         block.Bytes.remove(0, 3);
     else {
-        // UTF-8 when the whole file is valid UTF-8, else Windows-1252.
-        block.Utf8 = QByteArrayView(block.Bytes).isValidUtf8();
+        // UTF-8 when the whole file is valid UTF-8, else Windows-1252. Checked a piece at a
+        // time, each ending after a line feed, where no character can be cut in two.
+        const QByteArrayView all(block.Bytes);
+        qsizetype from = 0;
+        while (block.Utf8 && from < all.size()) {
+            qsizetype to = std::min(all.size(), from + qsizetype(kPumpBytes));
+            if (to < all.size()) {
+                const qsizetype feed = all.indexOf('\n', to);
+                to = feed < 0 ? all.size() : feed + 1;
+            }
+            block.Utf8 = all.sliced(from, to - from).isValidUtf8();
+            from = to;
+            pump();
+        }
     }
     // Lines end at CR LF, lone CR or lone LF; a final line break adds no empty line.
     std::vector<std::pair<qsizetype, qsizetype>> lines;
@@ -208,6 +331,8 @@ void TResultsModel::ResultsFileLoad(const QString& aFileName)
         if (data[i] != '\r' && data[i] != '\n')
             continue;
         lines.emplace_back(start, i - start);
+        if ((lines.size() & (kPumpLines - 1)) == 0)
+            pump();
         if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
             ++i;
         start = i + 1;
@@ -217,6 +342,9 @@ void TResultsModel::ResultsFileLoad(const QString& aFileName)
     FBlocks.push_back(std::move(block));
     const auto blockIndex = std::uint32_t(FBlocks.size() - 1);
     FRows.reserve(lines.size());
-    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
         TextRowPush(blockIndex, line->first, line->second);
+        if ((FRows.size() & (kPumpLines - 1)) == 0)
+            pump();
+    }
 }

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,11 @@ public:
     // Empties the grid (one empty data row left), also while a run is paused.
     void Clear();
 
+    // The search of the results grid: the first row from aFrom (included) downwards (aDown) or
+    // upwards whose "Sorte" cell, as Cell gives it, is aLevel, the case of A-Z ignored and the
+    // whole text compared; -1 when none. aFrom may lie outside the rows.
+    int LevelFind(const QString& aLevel, int aFrom, bool aDown) const;
+
     // ResultRowInsert with texts: on top; a group heading (aGroupHeading) also gets a blank
     // row above it.
     void ResultRowInsert(const TResultTexts& aTexts, bool aGroupHeading = false);
@@ -91,7 +97,9 @@ public:
     // Reading a results file back: the grid is emptied, then the file's lines are put in
     // file order above the empty bottom row; a cell "None" reads empty, missing cells are
     // empty, further cells are ignored. Throws EInOutError when the file cannot be read.
-    void ResultsFileLoad(const QString& aFileName);
+    // aPump, when given, is called every few megabytes and lines, so that a window can repaint
+    // while a large file is read.
+    void ResultsFileLoad(const QString& aFileName, const std::function<void()>& aPump = {});
 
 private:
     struct TRow
@@ -113,6 +121,7 @@ private:
 
     const TRow& At(int aRow) const { return FRows[FRows.size() - 1 - std::size_t(aRow)]; }
     QString TextCell(const TRow& aRow, int aColumn) const;
+    bool TextLevelIs(const TRow& aRow, const QString& aLevel, const QByteArray& aLevelUtf8) const;
     void TextRowPush(std::uint32_t aBlock, qsizetype aOffset, qsizetype aLength);
 
     std::vector<TRow, TLargeAllocator<TRow>> FRows; // bottom first

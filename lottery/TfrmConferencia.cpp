@@ -1,0 +1,680 @@
+#include "lottery/TfrmConferencia.h"
+
+#include "app/Dialogs.h"
+#include "app/TCheckCombo.h"
+#include "app/TFrameTop.h"
+#include "app/TLinkLabel.h"
+#include "app/TResultsTableModel.h"
+#include "app/TfrmDlgProgress.h"
+#include "lottery/CheckRules.h"
+#include "lottery/TfrmCadAposta.h"
+#include "lottery/TfrmConfigEspec.h"
+#include "lottery/TfrmLancaRes.h"
+#include "support/TMyException.h"
+#include "util/Exceptions.h"
+#include "util/Globals.h"
+#include "util/TextUtils.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+QPointer<TfrmConferencia> frmConferencia;
+
+namespace {
+
+int PumpInterval = 25;
+
+// One clock for every pump of the screen.
+qint64 Now()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
+const QStringList& Notice()
+{
+    static const QStringList lines{
+        QStringLiteral("Por Favor!"),
+        QStringLiteral("    Marque os grupos de apostas "),
+        QStringLiteral("que serão utilizados para "),
+        QStringLiteral("conferência na janela de cadastro "),
+        QStringLiteral("de apostas."),
+        QStringLiteral("    Caso já estejam marcados os "),
+        QStringLiteral("grupos... desconsidere esta "),
+        QStringLiteral("mensagem."),
+        QString(),
+        QStringLiteral("Obrigado!"),
+        QStringLiteral("O Desenvolvedor."),
+    };
+    return lines;
+}
+
+QLabel* Label(const QString& aName, const QString& aCaption, QWidget* aParent)
+{
+    auto* label = new QLabel(aCaption, aParent);
+    label->setObjectName(aName);
+    return label;
+}
+
+QPushButton* Button(const QString& aName, const QString& aCaption, QWidget* aParent)
+{
+    auto* button = new QPushButton(aCaption, aParent);
+    button->setObjectName(aName);
+    return button;
+}
+
+// The settings screen whose check boxes a check reads; made (hidden) when it does not exist.
+TfrmConfigEspec* Settings(QWidget* aOwner)
+{
+    if (!frmConfigEspec) {
+        QWidget* owner = aOwner->window() ? aOwner->window() : aOwner;
+        frmConfigEspec = new TfrmConfigEspec(owner);
+        frmConfigEspec->hide();
+    }
+    return frmConfigEspec;
+}
+
+} // namespace
+
+void TfrmConferencia::SetPumpInterval(int aMilliseconds)
+{
+    PumpInterval = std::max(0, aMilliseconds);
+}
+
+TfrmConferencia::TfrmConferencia(QWidget* aParent, TLinks aLinks)
+    : TfrmBasic(aParent), FLinks(std::move(aLinks)), FSummary(FLinks.Summary)
+{
+    setObjectName(QStringLiteral("frmConferencia"));
+    setWindowTitle(QStringLiteral("Conferência"));
+    FrameTop1->Titulo->setText(QStringLiteral("Obrix System BR - Conferência"));
+
+    pgcResultadosControle = new QTabWidget(ClientArea());
+    pgcResultadosControle->setObjectName(QStringLiteral("pgcResultadosControle"));
+    pgcResultadosControle->setMaximumHeight(260);
+
+    // "Processamento": the notice, the contest list and the run's controls.
+    ts1 = new QWidget;
+    ts1->setObjectName(QStringLiteral("ts1"));
+    lbl2 = Label(QStringLiteral("lbl2"), QStringLiteral("Grupo de jogos"), ts1);
+    cxMemoNoticias = new QPlainTextEdit(ts1);
+    cxMemoNoticias->setObjectName(QStringLiteral("cxMemoNoticias"));
+    cxMemoNoticias->setAccessibleName(QStringLiteral("Grupo de jogos"));
+    cxMemoNoticias->setReadOnly(true);
+    cxMemoNoticias->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    cxMemoNoticias->setPlainText(Notice().join(u'\n'));
+    lbl2->setBuddy(cxMemoNoticias);
+
+    lbl1 = Label(QStringLiteral("lbl1"), QStringLiteral("Concursos cadastrados"), ts1);
+    cxchkcomboConcursos = new TCheckCombo(ts1);
+    cxchkcomboConcursos->setObjectName(QStringLiteral("cxchkcomboConcursos"));
+    cxchkcomboConcursos->setAccessibleName(QStringLiteral("Concursos cadastrados"));
+    cxchkcomboConcursos->setMinimumWidth(320);
+    cxchkcomboConcursos->setContextMenuPolicy(Qt::CustomContextMenu);
+    lbl1->setBuddy(cxchkcomboConcursos);
+    pm1 = new QMenu(this);
+    pm1->setObjectName(QStringLiteral("pm1"));
+    const auto menuItem = [this](const char* aName, const QString& aCaption, void (TfrmConferencia::*aHandler)()) {
+        QAction* action = pm1->addAction(aCaption);
+        action->setObjectName(QString::fromLatin1(aName));
+        connect(action, &QAction::triggered, this, aHandler);
+    };
+    menuItem("Desmarcartudo1", QStringLiteral("Desmarcar tudo"), &TfrmConferencia::Desmarcartudo1Click);
+    menuItem("Marcartudo1", QStringLiteral("Marcar tudo"), &TfrmConferencia::Marcartudo1Click);
+    menuItem("Invertermarcas1", QStringLiteral("Inverter marcas"), &TfrmConferencia::Invertermarcas1Click);
+    connect(cxchkcomboConcursos, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& aAt) { pm1->popup(cxchkcomboConcursos->mapToGlobal(aAt)); });
+
+    lblRecarregar = new TLinkLabel(QStringLiteral("Recarregar..."), ts1);
+    lblRecarregar->setObjectName(QStringLiteral("lblRecarregar"));
+    btnResProcessar = Button(QStringLiteral("btnResProcessar"), QStringLiteral("Processar"), ts1);
+    lblPausado = Label(QStringLiteral("lblPausado"), QStringLiteral("Pausado"), ts1);
+    QFont bigger = lblPausado->font();
+    bigger.setPointSizeF(bigger.pointSizeF() * 1.5);
+    bigger.setBold(true);
+    lblPausado->setFont(bigger);
+    lblPausado->setStyleSheet(QStringLiteral("color: #c00000;"));
+    lblPausado->hide();
+    pbBarResult = new QProgressBar(ts1);
+    pbBarResult->setObjectName(QStringLiteral("pbBarResult"));
+    pbBarResult->setAccessibleName(QStringLiteral("Progresso da conferência"));
+    pbBarResult->hide();
+    btnPlay = Button(QStringLiteral("btnPlay"), QStringLiteral("||"), ts1);
+    btnPlay->setAccessibleDescription(QStringLiteral("Pausar ou continuar a conferência"));
+    btnPlay->setFixedWidth(36);
+    btnPlay->hide();
+    btnStop = Button(QStringLiteral("btnStop"), QStringLiteral("[S]"), ts1);
+    btnStop->setAccessibleDescription(QStringLiteral("Parar a conferência"));
+    btnStop->setFixedWidth(36);
+    btnStop->hide();
+    lblResLimpaGrade = new TLinkLabel(QStringLiteral("Limpar Grade"), ts1);
+    lblResLimpaGrade->setObjectName(QStringLiteral("lblResLimpaGrade"));
+
+    auto* contests = new QHBoxLayout;
+    contests->addWidget(cxchkcomboConcursos, 1);
+    contests->addWidget(lblRecarregar);
+    auto* run = new QHBoxLayout;
+    run->addWidget(btnResProcessar);
+    run->addWidget(pbBarResult, 1);
+    run->addWidget(btnPlay);
+    run->addWidget(btnStop);
+    run->addStretch();
+    auto* right = new QVBoxLayout;
+    right->addWidget(lbl1);
+    right->addLayout(contests);
+    right->addSpacing(8);
+    right->addLayout(run);
+    right->addWidget(lblPausado);
+    right->addStretch(1);
+    right->addWidget(lblResLimpaGrade, 0, Qt::AlignRight);
+    auto* left = new QVBoxLayout;
+    left->addWidget(lbl2);
+    left->addWidget(cxMemoNoticias, 1);
+    auto* page1 = new QHBoxLayout(ts1);
+    page1->addLayout(left, 1);
+    page1->addSpacing(12);
+    page1->addLayout(right, 2);
+    pgcResultadosControle->addTab(ts1, QStringLiteral("Processamento"));
+
+    // "Controles": the results files.
+    ts2 = new QWidget;
+    ts2->setObjectName(QStringLiteral("ts2"));
+    grp1 = new QGroupBox(QStringLiteral("Opções de armazenamento"), ts2);
+    grp1->setObjectName(QStringLiteral("grp1"));
+    lbl4 = Label(QStringLiteral("lbl4"), QStringLiteral("Nome do arquivo"), grp1);
+    edtResultFileName = new QLineEdit(QStringLiteral("Resultado concurso xxxx"), grp1);
+    edtResultFileName->setObjectName(QStringLiteral("edtResultFileName"));
+    edtResultFileName->setAccessibleName(QStringLiteral("Nome do arquivo"));
+    lbl4->setBuddy(edtResultFileName);
+    btn2 = Button(QStringLiteral("btn2"), QStringLiteral("Salvar .Result"), grp1);
+    btnAbrirResultSalvo =
+        Button(QStringLiteral("btnAbrirResultSalvo"), QStringLiteral("Abrir arquivo\nsalvo\nanteriormente"), grp1);
+    btnAbrirResultSalvo->setAccessibleName(QStringLiteral("Abrir arquivo salvo anteriormente"));
+    auto* storage = new QGridLayout(grp1);
+    storage->addWidget(lbl4, 0, 0);
+    storage->addWidget(edtResultFileName, 1, 0);
+    storage->addWidget(btn2, 1, 1);
+    storage->addWidget(btnAbrirResultSalvo, 0, 2, 3, 1);
+    storage->setColumnStretch(0, 1);
+    lbl3 = Label(QStringLiteral("lbl3"), QStringLiteral("Andamento do processamento"), ts2);
+    pbArmazena = new QProgressBar(ts2);
+    pbArmazena->setObjectName(QStringLiteral("pbArmazena"));
+    pbArmazena->setAccessibleName(QStringLiteral("Andamento do processamento"));
+    pbArmazena->setValue(0);
+    lbl3->setBuddy(pbArmazena);
+    auto* page2 = new QVBoxLayout(ts2);
+    page2->addWidget(grp1);
+    page2->addStretch(1);
+    page2->addWidget(lbl3);
+    page2->addWidget(pbArmazena);
+    pgcResultadosControle->addTab(ts2, QStringLiteral("Controles"));
+
+    // The search bar below the pages.
+    pnlBusca = new QWidget(ClientArea());
+    pnlBusca->setObjectName(QStringLiteral("pnlBusca"));
+    chkDirection = new QCheckBox(QStringLiteral("Para baixo"), pnlBusca);
+    chkDirection->setObjectName(QStringLiteral("chkDirection"));
+    chkDirection->setChecked(true);
+    lbl6 = Label(QStringLiteral("lbl6"), QStringLiteral("Buscar por:"), pnlBusca);
+    cbbBuscarPor = new QComboBox(pnlBusca);
+    cbbBuscarPor->setObjectName(QStringLiteral("cbbBuscarPor"));
+    cbbBuscarPor->setAccessibleName(QStringLiteral("Buscar por:"));
+    cbbBuscarPor->setEditable(true);
+    cbbBuscarPor->setInsertPolicy(QComboBox::NoInsert);
+    cbbBuscarPor->addItems({QStringLiteral("Sena"), QStringLiteral("Quina"), QStringLiteral("Quadra"),
+                            QStringLiteral("Terno"), QStringLiteral("Duque"), QStringLiteral("Sol")});
+    cbbBuscarPor->setCurrentText(QStringLiteral("Sena"));
+    lbl6->setBuddy(cbbBuscarPor);
+    btn1 = Button(QStringLiteral("btn1"), QStringLiteral("Bucar"), pnlBusca);
+    auto* search = new QHBoxLayout(pnlBusca);
+    search->setContentsMargins(0, 4, 0, 4);
+    search->addWidget(chkDirection);
+    search->addSpacing(12);
+    search->addWidget(lbl6);
+    search->addWidget(cbbBuscarPor);
+    search->addWidget(btn1);
+    search->addStretch(1);
+
+    // The results grid: its heading row is the view's header, its rows the model's.
+    FResults = new TResultsTableModel(this);
+    stgResResultados = new QTableView(ClientArea());
+    stgResResultados->setObjectName(QStringLiteral("stgResResultados"));
+    stgResResultados->setAccessibleName(QStringLiteral("Resultados"));
+    stgResResultados->setModel(FResults);
+    stgResResultados->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    stgResResultados->verticalHeader()->hide();
+    stgResResultados->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    stgResResultados->verticalHeader()->setMinimumSectionSize(15);
+    stgResResultados->verticalHeader()->setDefaultSectionSize(15);
+    const int widths[5] = {74, 114, 243, 138, 106};
+    for (int column = 0; column < 5; ++column)
+        stgResResultados->setColumnWidth(column, widths[column]);
+    stgResResultados->horizontalHeader()->setStretchLastSection(true);
+
+    auto* layout = new QVBoxLayout(ClientArea());
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->addWidget(pgcResultadosControle);
+    layout->addWidget(pnlBusca);
+    layout->addWidget(stgResResultados, 1);
+
+    connect(btnResProcessar, &QPushButton::clicked, this, &TfrmConferencia::btnResProcessarClick);
+    connect(btnPlay, &QPushButton::clicked, this, &TfrmConferencia::btnPlayClick);
+    connect(btnStop, &QPushButton::clicked, this, &TfrmConferencia::btnStopClick);
+    connect(lblRecarregar, &TLinkLabel::clicked, this, &TfrmConferencia::lblRecarregarClick);
+    connect(pgcResultadosControle, &QTabWidget::currentChanged, this, &TfrmConferencia::pgcResultadosControleChange);
+    connect(btn1, &QPushButton::clicked, this, &TfrmConferencia::btn1Click);
+    connect(chkDirection, &QCheckBox::clicked, this, &TfrmConferencia::chkDirectionClick);
+    connect(lblResLimpaGrade, &TLinkLabel::clicked, this, &TfrmConferencia::lblResLimpaGradeClick);
+    connect(btn2, &QPushButton::clicked, this, &TfrmConferencia::btn2Click);
+    connect(btnAbrirResultSalvo, &QPushButton::clicked, this, &TfrmConferencia::btnAbrirResultSalvoClick);
+
+    FLinha = 0;
+    FDirection = chkDirection->isChecked();
+    pgcResultadosControle->setCurrentIndex(0);
+    FResults->HeadingWrite();
+    ScreenReload();
+}
+
+TfrmConferencia::~TfrmConferencia()
+{
+    // A run still under way refers to the grids; it goes no further.
+    FEngine.Finish();
+}
+
+bool TfrmConferencia::iCheckeds() const
+{
+    for (int i = 0; i < cxchkcomboConcursos->EntryCount(); ++i)
+        if (cxchkcomboConcursos->State(i) == Qt::Checked)
+            return true;
+    return false;
+}
+
+bool TfrmConferencia::GroupsReady()
+{
+    if (!frmCadAposta)
+        return false;
+    const TfrmConfigEspec* settings = Settings(this);
+    return ::GroupsReady(settings->chkGruposMarcados->isChecked(), settings->chkGruposManual->isChecked(),
+                         frmCadAposta->iGrupos(), frmCadAposta->iCheckeds());
+}
+
+void TfrmConferencia::ProgressClose()
+{
+    if (!FdlgProgress)
+        return;
+    FdlgProgress->close();
+    FdlgProgress->deleteLater();
+    FdlgProgress = nullptr;
+}
+
+void TfrmConferencia::ContestListFill()
+{
+    FShow = true;
+    ProgressClose();
+    FdlgProgress = ProcessingDialogCreate(this);
+    FdlgProgress->set_iMin(0);
+    FdlgProgress->set_iMax(100);
+    FdlgProgress->set_iPosicao(0);
+    FdlgProgress->MostraForm();
+    FdlgProgress->insLog(QStringLiteral("Inicializando..."));
+    FLastPump = -1;
+    if (!PumpWhenDue())
+        return;
+    if (!frmLancaRes) {
+        ProgressClose();
+        return;
+    }
+    cxchkcomboConcursos->EntriesClear();
+    const TfrmConfigEspec* settings = Settings(this);
+    const std::vector<TContestRow> rows = frmLancaRes->iGridRows();
+    const QPointer<TfrmConferencia> self(this);
+    const auto progress = [&](int aPosition, int aMaximum) {
+        if (!self || !FdlgProgress)
+            return false;
+        FdlgProgress->set_iMax(aMaximum);
+        FdlgProgress->set_iPosicao(aPosition);
+        if (!PumpWhenDue() || !FdlgProgress)
+            return false;
+        if (FdlgProgress->_iResultado() == prCancel)
+            return false;
+        FdlgProgress->insLog(rows[std::size_t(aPosition - 1)].Numbers);
+        return true;
+    };
+    const TContestListFill fill =
+        ::ContestListFill(rows, settings->chkConcursosNovos->isChecked(), settings->chkConcursosUltimos->isChecked(),
+                          settings->seUltimos->value(), progress);
+    if (!self)
+        return;
+    if (!fill.Message.isEmpty()) {
+        Dialogs::Message(this, fill.Message);
+        if (FLinks.LancaResOpen)
+            FLinks.LancaResOpen();
+        FShow = false;
+        ProgressClose();
+        return;
+    }
+    for (const TContestEntry& entry : fill.Entries)
+        cxchkcomboConcursos->EntryAdd(entry.Description, entry.ShortDescription, entry.State);
+    ProgressClose();
+}
+
+void TfrmConferencia::ScreenReload()
+{
+    if (!frmCadAposta && FLinks.CadApostaOpen)
+        FLinks.CadApostaOpen();
+    if (GroupsReady()) {
+        if (!frmLancaRes && FLinks.LancaResOpen)
+            FLinks.LancaResOpen();
+        ContestListFill();
+        pgcResultadosControle->setCurrentIndex(0);
+    } else {
+        FShow = false;
+    }
+}
+
+void TfrmConferencia::lblRecarregarClick()
+{
+    if (!Logado || FEngine.State() != stpStoped)
+        return;
+    ScreenReload();
+}
+
+bool TfrmConferencia::PumpWhenDue()
+{
+    const qint64 now = Now();
+    if (FLastPump >= 0 && now - FLastPump < PumpInterval)
+        return true;
+    const QPointer<TfrmConferencia> self(this);
+    GridsSync();
+    QApplication::processEvents();
+    if (!self)
+        return false;
+    FLastPump = Now();
+    return true;
+}
+
+void TfrmConferencia::GridsSync()
+{
+    FResults->Sync();
+    if (FSummary)
+        FSummary->Sync();
+}
+
+std::array<bool, 6> TfrmConferencia::SummaryLevels()
+{
+    const TfrmConfigEspec* settings = Settings(this);
+    return {settings->chk1->isChecked(), settings->chk2->isChecked(), settings->chk3->isChecked(),
+            settings->chk4->isChecked(), settings->chk5->isChecked(), settings->chk6->isChecked()};
+}
+
+std::vector<TBetGroup> TfrmConferencia::CheckedGroups() const
+{
+    // Each checked group in turn, from the top: the bet groups screen ends showing the last one.
+    std::vector<TBetGroup> groups;
+    const int checked = frmCadAposta->iCheckeds();
+    for (int k = 1; k <= checked; ++k) {
+        TBetGroup group;
+        group.Name = frmCadAposta->SelectChecked(k);
+        if (group.Name == u"None")
+            break;
+        const QListWidget* bets = frmCadAposta->lstListaItensDoGrupo;
+        for (int b = 0; b < bets->count(); ++b)
+            group.Bets.append(bets->item(b)->text());
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+void TfrmConferencia::RunControlsEnable(bool aEnable)
+{
+    pbBarResult->setVisible(!aEnable);
+    btnPlay->setVisible(!aEnable);
+    btnStop->setVisible(!aEnable);
+    btnResProcessar->setEnabled(aEnable);
+    lblResLimpaGrade->setEnabled(aEnable);
+    cxchkcomboConcursos->setEnabled(aEnable);
+    pnlBusca->setEnabled(aEnable);
+    lblRecarregar->setEnabled(aEnable);
+    if (frmCadAposta)
+        frmCadAposta->EnablePanels(aEnable);
+}
+
+void TfrmConferencia::btnResProcessarClick()
+{
+    if (!Logado || FBusy || FEngine.State() != stpStoped || !GroupsReady() || !iCheckeds())
+        return;
+    std::vector<TContestEntry> entries;
+    for (int i = 0; i < cxchkcomboConcursos->EntryCount(); ++i)
+        entries.push_back(
+            {cxchkcomboConcursos->Caption(i), cxchkcomboConcursos->ShortDescription(i), cxchkcomboConcursos->State(i)});
+    RunControlsEnable(false);
+    const std::vector<TBetGroup> groups = CheckedGroups();
+    pbBarResult->setRange(0, int(entries.size()));
+    pbBarResult->setValue(0);
+    FEngine.Start(entries, groups, SummaryLevels(), FResults->Rows(), FSummary ? &FSummary->Rows() : nullptr);
+    FRunEnding = false;
+    // The bet groups screen closing ends the run before it lets its groups go.
+    const QMetaObject::Connection betsClosing =
+        frmCadAposta ? connect(frmCadAposta, &TfrmBasic::Closing, this, &TfrmConferencia::RunStop)
+                     : QMetaObject::Connection();
+    const QPointer<TfrmConferencia> self(this);
+    int done = 0;
+    FLastPump = Now();
+    while (FEngine.HasNext()) {
+        if (FEngine.State() == stpPaused) {
+            PauseWait();
+            if (!self)
+                return;
+        } else if (FEngine.State() == stpStoped) {
+            break;
+        }
+        if (FRunEnding)
+            break;
+        FEngine.Step();
+        ++done;
+        if (Now() - FLastPump >= PumpInterval) {
+            pbBarResult->setValue(done);
+            if (!PumpWhenDue())
+                return;
+            FEngine.SummaryLevelsSet(SummaryLevels());
+        }
+    }
+    FEngine.Finish();
+    disconnect(betsClosing);
+    GridsSync();
+    lblPausado->hide();
+    lblPausado->setText(QStringLiteral("P a r a d o"));
+    btnPlay->setText(QStringLiteral("||"));
+    pbBarResult->setValue(0);
+    RunControlsEnable(true);
+    FRunEnding = false;
+}
+
+void TfrmConferencia::PauseWait()
+{
+    GridsSync();
+    lblPausado->setText(QStringLiteral(" P a u s a d o "));
+    lblPausado->show();
+    lblResLimpaGrade->setEnabled(true);
+    pnlBusca->setEnabled(true);
+    const QPointer<TfrmConferencia> self(this);
+    while (self && FEngine.State() == stpPaused)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!self)
+        return;
+    lblPausado->hide();
+    lblResLimpaGrade->setEnabled(false);
+    pnlBusca->setEnabled(false);
+    FEngine.SummaryLevelsSet(SummaryLevels());
+    FLastPump = Now();
+}
+
+void TfrmConferencia::btnPlayClick()
+{
+    if (FEngine.State() == stpPlaying) {
+        lblPausado->setText(QStringLiteral("Pausando..."));
+        lblPausado->show();
+        FEngine.PlayToggle();
+        btnPlay->setText(QStringLiteral(">"));
+    } else if (FEngine.State() == stpPaused) {
+        lblPausado->hide();
+        lblPausado->clear();
+        FEngine.PlayToggle();
+        btnPlay->setText(QStringLiteral("||"));
+    }
+}
+
+void TfrmConferencia::btnStopClick()
+{
+    if (FEngine.State() != stpPlaying && FEngine.State() != stpPaused)
+        return;
+    lblPausado->setText(QStringLiteral("Parando..."));
+    lblPausado->show();
+    FEngine.Stop();
+    lblResLimpaGrade->setEnabled(true);
+    btnPlay->setText(QStringLiteral("||"));
+}
+
+void TfrmConferencia::RunStop()
+{
+    if (FEngine.State() == stpStoped)
+        return;
+    // Called between two contests (events are handled only there): the run ends at once.
+    FRunEnding = true;
+    FEngine.Stop();
+}
+
+void TfrmConferencia::FormClose()
+{
+    RunStop();
+}
+
+void TfrmConferencia::pgcResultadosControleChange(int aIndex)
+{
+    if (aIndex != 0 && (FEngine.State() == stpPlaying || FEngine.State() == stpPaused))
+        pgcResultadosControle->setCurrentIndex(0);
+}
+
+void TfrmConferencia::chkDirectionClick()
+{
+    FDirection = chkDirection->isChecked();
+}
+
+void TfrmConferencia::btn1Click()
+{
+    GridsSync();
+    const TResultsModel& rows = FResults->Rows();
+    const QString wanted = cbbBuscarPor->currentText();
+    // FLinha counts grid rows: the heading is row 0, the data rows start at 1.
+    const int found = FDirection ? rows.LevelFind(wanted, FLinha, true) : rows.LevelFind(wanted, FLinha - 2, false);
+    if (found < 0) {
+        Dialogs::Message(this, QStringLiteral("Não encontrado"));
+        FLinha = FDirection ? 0 : rows.RowCount();
+        return;
+    }
+    FLinha = found + 1;
+    stgResResultados->scrollTo(FResults->index(found, 0), QAbstractItemView::PositionAtTop);
+}
+
+void TfrmConferencia::Desmarcartudo1Click()
+{
+    for (int i = 0; i < cxchkcomboConcursos->EntryCount(); ++i)
+        if (cxchkcomboConcursos->State(i) == Qt::Checked)
+            cxchkcomboConcursos->StateSet(i, Qt::Unchecked);
+}
+
+void TfrmConferencia::Marcartudo1Click()
+{
+    for (int i = 0; i < cxchkcomboConcursos->EntryCount(); ++i)
+        if (cxchkcomboConcursos->State(i) == Qt::Unchecked)
+            cxchkcomboConcursos->StateSet(i, Qt::Checked);
+}
+
+void TfrmConferencia::Invertermarcas1Click()
+{
+    for (int i = 0; i < cxchkcomboConcursos->EntryCount(); ++i)
+        cxchkcomboConcursos->StateSet(i, cxchkcomboConcursos->State(i) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+void TfrmConferencia::lblResLimpaGradeClick()
+{
+    if (!Logado || FBusy)
+        return;
+    FResults->Change([](TResultsModel& aRows) { aRows.Clear(); });
+}
+
+void TfrmConferencia::btn2Click()
+{
+    if (!Logado || FBusy)
+        return;
+    const QString name = edtResultFileName->text();
+    if (const QString problem = ResultFileNameProblem(name); !problem.isEmpty()) {
+        Dialogs::Message(this, problem);
+        edtResultFileName->setFocus();
+        return;
+    }
+    const QString fileName = TrailingChar(UserFolder, u'/', true) + name + QStringLiteral(".Result");
+    GridsSync();
+    try {
+        FResults->Rows().ResultsFileSave(fileName);
+    } catch (const EInOutError& e) {
+        LogErrorMessage(e.Message());
+        Dialogs::Message(this, e.Message());
+    }
+}
+
+void TfrmConferencia::btnAbrirResultSalvoClick()
+{
+    if (!Logado || FBusy || FEngine.State() != stpStoped)
+        return;
+    const QString fileName =
+        Dialogs::OpenFile(this, QStringLiteral("Arquivos de Resultado"),
+                          QStringLiteral("Arquivos de Resultado (*.Result)"), QStringLiteral("Result"), UserFolder);
+    if (fileName.isEmpty())
+        return;
+    // Read beside the grid, which changes only once the whole file is in: a file that cannot be
+    // read leaves the results on screen as they were.
+    FBusy = true;
+    ClientArea()->setEnabled(false);
+    const QPointer<TfrmConferencia> self(this);
+    TResultsModel read;
+    QString error;
+    try {
+        FLastPump = Now();
+        read.ResultsFileLoad(fileName, [this, &self] {
+            if (self && Now() - FLastPump >= PumpInterval)
+                PumpWhenDue();
+        });
+    } catch (const EInOutError& e) {
+        error = e.Message();
+    }
+    if (!self)
+        return;
+    ClientArea()->setEnabled(true);
+    FBusy = false;
+    if (!error.isEmpty()) {
+        LogErrorMessage(error);
+        Dialogs::Message(this, error);
+        return;
+    }
+    FResults->Replace(std::move(read));
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+// TfrmConferencia: the checking screen. It offers the contests to check (the newest N, or the ones
+// typed in during this run, as the lottery options say), runs the check of the marked bet groups
+// against the checked contests into the results grid (pausable and stoppable between contests),
+// copies the results of the chosen hit levels into the welcome screen's summary, searches the grid
+// by hit level, and saves the grid as a results file in the user's folder or reads one back.
+//
+// A run works on the interface thread, one contest at a time, and lets the window repaint every
+// few tens of milliseconds; meanwhile the controls that could start another run or change its
+// input are disabled. Closing this screen or the bet groups screen, or logging out, during a run
+// ends the run at the contest boundary where it is, before anything else happens.
+
+#include "app/TfrmBasic.h"
+#include "lottery/TCheckEngine.h"
+
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class TCheckCombo;
+class TLinkLabel;
+class TResultsTableModel;
+class TfrmDlgProgress;
+
+class TfrmConferencia : public TfrmBasic
+{
+    Q_OBJECT
+public:
+    // What the screen needs of the welcome screen that owns it: its summary grid, and the actions
+    // of its buttons "Cadastrar Apostas" and "Lançar concursos" (they create, dock and show the
+    // bet groups and the contest results screens).
+    struct TLinks
+    {
+        TResultsTableModel* Summary = nullptr;
+        std::function<void()> CadApostaOpen;
+        std::function<void()> LancaResOpen;
+    };
+
+    // Creation runs ScreenReload: it may open the bet groups and contest results screens, and
+    // fills the contest list.
+    TfrmConferencia(QWidget* aParent, TLinks aLinks);
+    ~TfrmConferencia() override;
+
+    // Whether the welcome screen shows this screen when the user opens it.
+    bool iShow() const { return FShow; }
+    // The contest list has a checked entry.
+    bool iCheckeds() const;
+    TStatusPlay iStatusPlay() const { return FEngine.State(); }
+    TResultsTableModel* Results() const { return FResults; }
+
+    // The marked groups allow a check, under the options in force on the settings screen.
+    bool GroupsReady();
+    // Rebuilds the contest list from the contest results screen under the options in force.
+    void ContestListFill();
+    // Opens the bet groups and contest results screens when needed and rebuilds the contest list.
+    void ScreenReload();
+    // Ends a run that plays or is paused where it stands (a contest boundary) and gives the
+    // controls back; nothing when no run goes on.
+    void RunStop();
+
+    // How often, in ms, a run and the filling of the contest list let the window handle its
+    // events; 0 lets it after every contest (the tests act between contests).
+    static void SetPumpInterval(int aMilliseconds);
+
+    QTabWidget* pgcResultadosControle;
+    QWidget* ts1;
+    QLabel* lbl2;
+    QPlainTextEdit* cxMemoNoticias;
+    QLabel* lbl1;
+    TCheckCombo* cxchkcomboConcursos;
+    QMenu* pm1;
+    TLinkLabel* lblRecarregar;
+    QPushButton* btnResProcessar;
+    QLabel* lblPausado;
+    QProgressBar* pbBarResult;
+    QPushButton* btnPlay;
+    QPushButton* btnStop;
+    TLinkLabel* lblResLimpaGrade;
+    QWidget* ts2;
+    QGroupBox* grp1;
+    QLabel* lbl4;
+    QLineEdit* edtResultFileName;
+    QPushButton* btn2;
+    QPushButton* btnAbrirResultSalvo;
+    QLabel* lbl3;
+    QProgressBar* pbArmazena;
+    QWidget* pnlBusca;
+    QCheckBox* chkDirection;
+    QLabel* lbl6;
+    QComboBox* cbbBuscarPor;
+    QPushButton* btn1;
+    QTableView* stgResResultados;
+
+    // The handlers.
+    void btnResProcessarClick();
+    void btnPlayClick();
+    void btnStopClick();
+    void lblRecarregarClick();
+    void pgcResultadosControleChange(int aIndex);
+    void btn1Click();
+    void chkDirectionClick();
+    void Desmarcartudo1Click();
+    void Marcartudo1Click();
+    void Invertermarcas1Click();
+    void lblResLimpaGradeClick();
+    void btn2Click();
+    void btnAbrirResultSalvoClick();
+
+protected:
+    void FormClose() override;
+
+private:
+    void PauseWait();
+    // Lets the window handle its events once the pump interval has passed since the last time.
+    // False when the screen went away meanwhile.
+    bool PumpWhenDue();
+    // Shows the rows the run added on top, here and in the summary.
+    void GridsSync();
+    // Disables (false) or enables the controls that could start a run or change its input.
+    void RunControlsEnable(bool aEnable);
+    std::array<bool, 6> SummaryLevels();
+    std::vector<TBetGroup> CheckedGroups() const;
+    void ProgressClose();
+
+    TLinks FLinks;
+    QPointer<TResultsTableModel> FSummary;
+    TResultsTableModel* FResults;
+    TCheckEngine FEngine;
+    QPointer<TfrmDlgProgress> FdlgProgress;
+    int FLinha = 0;         // the grid row (1 = the top data row) where the last search stopped
+    bool FDirection = true; // searching downwards
+    bool FShow = true;
+    bool FRunEnding = false; // a close or logout ends the run where it stands
+    bool FBusy = false;      // a results file is being read
+    qint64 FLastPump = 0;
+};
+
+extern QPointer<TfrmConferencia> frmConferencia;
