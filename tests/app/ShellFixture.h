@@ -5,9 +5,14 @@
 
 #include "app/Dialogs.h"
 #include "app/TfrmPrincipalNorvadel.h"
+#include "users/TfrmLogin.h"
+#include "users/TfrmRegLogin.h"
+#include "util/Globals.h"
 #include "util/IniFile.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -107,6 +112,41 @@ public:
             throw TMissingControl(message.toStdString());
         }
         return found;
+    }
+
+    // Registers aName through the side bar's registration tab, as a new user does.
+    void Register(const QString& aName, const QString& aPassword)
+    {
+        QVERIFY(frmLogin);
+        QTest::keyClick(frmLogin->lblNaoRegistrado, Qt::Key_Space);
+        QVERIFY(frmRegLogin);
+        const auto box = [](const char* aControl) {
+            return frmRegLogin->findChild<QLineEdit*>(QString::fromLatin1(aControl));
+        };
+        box("cxtxtdtNome")->setText(aName);
+        box("cxtxtdtEmpresa")->setText(QStringLiteral("Loja"));
+        box("cxtxtdtemail")->setText(QStringLiteral("a@exemplo"));
+        box("cxtxtdtSenha")->setText(aPassword);
+        box("cxtxtdtSenhaAgain")->setText(aPassword);
+        box("cxtxtdtResposta")->setText(QStringLiteral("Tubarão"));
+        frmRegLogin->findChild<QPushButton*>(QStringLiteral("btnRegistrar"))->click();
+    }
+
+    // Logs aName in through the side bar's login form.
+    void LogIn(const QString& aName, const QString& aPassword)
+    {
+        Find<QLineEdit>(QStringLiteral("edtLoginName"))->setText(aName);
+        Find<QLineEdit>(QStringLiteral("edtLoginSenha"))->setText(aPassword);
+        Find<QPushButton>(QStringLiteral("btnLogar"))->click();
+        QVERIFY(Logado);
+        QCOMPARE(LoginName, aName);
+    }
+
+    // "Sair" on the login form.
+    void LogOut()
+    {
+        Find<QPushButton>(QStringLiteral("btnLogar"))->click();
+        QVERIFY(!Logado);
     }
 
     QTemporaryDir Folder;

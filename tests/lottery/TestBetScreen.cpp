@@ -151,33 +151,17 @@ void TestBetScreen::Restart()
 
 void TestBetScreen::Register(const QString& aName)
 {
-    QTest::keyClick(frmLogin->lblNaoRegistrado, Qt::Key_Space);
-    QVERIFY(frmRegLogin);
-    const auto reg = [](const char* aControl) {
-        return frmRegLogin->findChild<QLineEdit*>(QString::fromLatin1(aControl));
-    };
-    reg("cxtxtdtNome")->setText(aName);
-    reg("cxtxtdtEmpresa")->setText(QStringLiteral("Loja"));
-    reg("cxtxtdtemail")->setText(QStringLiteral("a@exemplo"));
-    reg("cxtxtdtSenha")->setText(kSenha);
-    reg("cxtxtdtSenhaAgain")->setText(kSenha);
-    reg("cxtxtdtResposta")->setText(QStringLiteral("Tubarão"));
-    frmRegLogin->findChild<QPushButton*>(QStringLiteral("btnRegistrar"))->click();
+    STEP(FShell->Register(aName, kSenha));
 }
 
 void TestBetScreen::LogIn(const QString& aName)
 {
-    Control<QLineEdit>(QStringLiteral("edtLoginName"))->setText(aName);
-    Control<QLineEdit>(QStringLiteral("edtLoginSenha"))->setText(kSenha);
-    Click(QStringLiteral("btnLogar"));
-    QVERIFY(Logado);
-    QCOMPARE(LoginName, aName);
+    STEP(FShell->LogIn(aName, kSenha));
 }
 
 void TestBetScreen::LogOut()
 {
-    Click(QStringLiteral("btnLogar"));
-    QVERIFY(!Logado);
+    STEP(FShell->LogOut());
 }
 
 void TestBetScreen::OpenScreen()

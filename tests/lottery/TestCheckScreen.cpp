@@ -1,0 +1,704 @@
+// The checking screen on the real main window, with temporary program and documents folders: the
+// contest list it offers, the run into the results grid and the welcome screen's summary, pause
+// and stop, the search, and the results files it saves and reads back.
+
+#include "app/Dialogs.h"
+#include "app/TCheckCombo.h"
+#include "app/TLinkLabel.h"
+#include "app/TNorvadelApplication.h"
+#include "app/TResultsTableModel.h"
+#include "app/TfrmApresentaNorvadel.h"
+#include "app/TfrmDlgProgress.h"
+#include "lottery/TBetStore.h"
+#include "lottery/TContestStore.h"
+#include "lottery/TfrmCadAposta.h"
+#include "lottery/TfrmConferencia.h"
+#include "lottery/TfrmConfigEspec.h"
+#include "lottery/TfrmLancaRes.h"
+#include "store/TManager.h"
+#include "tests/TestFiles.h"
+#include "tests/app/ShellFixture.h"
+#include "util/Globals.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kUser = QStringLiteral("Ana");
+const QString kSenha = QStringLiteral("segredo1");
+
+using TRow = QStringList;
+
+TRow Blank()
+{
+    return {QString(), QString(), QString(), QString(), QString()};
+}
+
+TRow Heading(const QString& aContest, const QString& aGroup)
+{
+    return {aContest, QStringLiteral("<- Concurso"), QStringLiteral("Grupo: ") + aGroup, QString(), QString()};
+}
+
+// The two contests of most tests, newest first, and three groups: A and B with bets, C empty.
+const TContestRow kNewer{QStringLiteral("01231"), QStringLiteral("01;02;03;04;05;06"), QStringLiteral("0,00"),
+                         QStringLiteral("0"), QString()};
+const TContestRow kOlder{QStringLiteral("01230"), QStringLiteral("04;15;23;38;41;60"), QStringLiteral("0,00"),
+                         QStringLiteral("0"), QString()};
+const QString kSena = QStringLiteral("04;15;23;38;41;60");
+const QString kTerno = QStringLiteral("01;02;03;10;20;30");
+const QString kQuadra = QStringLiteral("04;15;23;38;50;55");
+
+} // namespace
+
+class TestCheckScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void runFillsTheGridFromTheTop();
+    void oneDigitDrawnNumberHitsATwoDigitBet();
+    void summaryCopiesFollowTheOptionsOnScreen_data();
+    void summaryCopiesFollowTheOptionsOnScreen();
+    void pauseThenStopFinishesTheContest();
+    void contestListOptions_data();
+    void contestListOptions();
+    void contestListCancel();
+    void popupMarks();
+    void notReadyDoesNothing();
+    void search();
+    void clearGrid();
+    void saveThenReadBackAndTheCommandLine();
+    void openThatFailsKeepsTheGrid_data();
+    void openThatFailsKeepsTheGrid();
+    void refusedResultFileName_data();
+    void refusedResultFileName();
+    void runEndsBeforeAScreenGoes_data();
+    void runEndsBeforeAScreenGoes();
+
+private:
+    // Starts the window, registers and logs in kUser, stores the contests (top first) and the
+    // groups (name, bets; all marked), and opens the checking screen.
+    void Ready(const std::vector<TContestRow>& aContests, const QList<QPair<QString, QStringList>>& aGroups);
+    void Start();
+    void ContestsWrite(const std::vector<TContestRow>& aContests);
+    void Open();
+    void Process() { frmConferencia->btnResProcessar->click(); }
+    // Runs aAction at the run's next turn of the event loop (the run lets the loop turn after
+    // every contest in these tests).
+    static void AtNextTurn(const std::function<void()>& aAction)
+    {
+        QTimer::singleShot(0, frmConferencia.data(), aAction);
+    }
+    QList<TRow> Grid(const QAbstractItemModel* aModel) const;
+    QList<TRow> ResultRows() const { return Grid(frmConferencia->stgResResultados->model()); }
+    QList<TRow> SummaryRows() const { return Grid(frmApresentaNorvadel->advstrngrdAcertos->model()); }
+    QStringList Entries(Qt::CheckState aState) const;
+    QString UserPath(const QString& aFile) const
+    {
+        return FShell->Documents() + QStringLiteral("/Obrix/Norvadel/") + kUser + u'/' + aFile;
+    }
+    QList<TRow> ExampleRows() const;
+
+    std::unique_ptr<TShell> FShell;
+};
+
+void TestCheckScreen::init()
+{
+    FShell = std::make_unique<TShell>();
+    QVERIFY(FShell->Folder.isValid());
+    TfrmConferencia::SetPumpInterval(0);
+}
+
+void TestCheckScreen::cleanup()
+{
+    FShell.reset();
+    LoginName.clear();
+    UserFolder.clear();
+    TfrmConferencia::SetPumpInterval(25);
+}
+
+void TestCheckScreen::Start()
+{
+    TfrmPrincipalNorvadel* window = FShell->Start();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    STEP(FShell->Register(kUser, kSenha));
+    STEP(FShell->LogIn(kUser, kSenha));
+}
+
+void TestCheckScreen::ContestsWrite(const std::vector<TContestRow>& aContests)
+{
+    TManager store(ContestsFileName(DataFolder), true);
+    TContestGrid grid;
+    for (auto row = aContests.rbegin(); row != aContests.rend(); ++row)
+        grid.ContestRowInsert(*row);
+    ContestsSave(store, grid);
+}
+
+void TestCheckScreen::Open()
+{
+    QTest::mouseClick(frmApresentaNorvadel->btnConferencia, Qt::LeftButton);
+    QVERIFY(frmConferencia);
+}
+
+void TestCheckScreen::Ready(const std::vector<TContestRow>& aContests,
+                            const QList<QPair<QString, QStringList>>& aGroups)
+{
+    STEP(Start());
+    ContestsWrite(aContests);
+    {
+        TBetStore bets(UserFolder, LoginName);
+        QStringList names;
+        for (const auto& [name, lines] : aGroups) {
+            bets.GroupStore(name, lines);
+            names.append(name);
+        }
+        bets.MarksSave(names);
+    }
+    STEP(Open());
+}
+
+QList<TRow> TestCheckScreen::Grid(const QAbstractItemModel* aModel) const
+{
+    QList<TRow> rows;
+    for (int r = 0; r < aModel->rowCount(); ++r) {
+        TRow row;
+        for (int c = 0; c < 5; ++c)
+            row.append(aModel->index(r, c).data().toString());
+        rows.append(row);
+    }
+    return rows;
+}
+
+QStringList TestCheckScreen::Entries(Qt::CheckState aState) const
+{
+    QStringList entries;
+    const TCheckCombo* list = frmConferencia->cxchkcomboConcursos;
+    for (int i = 0; i < list->EntryCount(); ++i)
+        if (list->State(i) == aState)
+            entries.append(list->Caption(i));
+    return entries;
+}
+
+// The grid after one run over kNewer and kOlder with the groups A, B and C (top to bottom).
+QList<TRow> TestCheckScreen::ExampleRows() const
+{
+    const QString n = kNewer.Number, nd = kNewer.Numbers, o = kOlder.Number, od = kOlder.Numbers;
+    return {
+        Blank(),
+        Heading(n, QStringLiteral("C")),
+        Blank(),
+        Heading(n, QStringLiteral("B")),
+        {n, nd, kQuadra, QStringLiteral("04"), QStringLiteral("Sol")},
+        Blank(),
+        Heading(n, QStringLiteral("A")),
+        {n, nd, kSena, QStringLiteral("04"), QStringLiteral("Sol")},
+        {n, nd, kTerno, QStringLiteral("01;02;03"), QStringLiteral("Terno")},
+        Blank(),
+        Heading(o, QStringLiteral("C")),
+        Blank(),
+        Heading(o, QStringLiteral("B")),
+        {o, od, kQuadra, QStringLiteral("04;15;23;38"), QStringLiteral("Quadra")},
+        Blank(),
+        Heading(o, QStringLiteral("A")),
+        {o, od, kSena, kSena, QStringLiteral("Sena")},
+        {o, od, kTerno, QStringLiteral("None"), QStringLiteral("None")},
+        Blank(), // the grid's own bottom row
+    };
+}
+
+void TestCheckScreen::runFillsTheGridFromTheTop()
+{
+    STEP(Ready({kNewer, kOlder}, {{"A", {kSena, kTerno}}, {"B", {kQuadra}}, {"C", {}}}));
+    QVERIFY(frmConferencia->isVisible());
+    QCOMPARE(frmConferencia->cxMemoNoticias->toPlainText().split(u'\n').at(1),
+             QStringLiteral("    Marque os grupos de apostas "));
+    QCOMPARE(Entries(Qt::Checked), QStringList({"01231", "01230"}));
+    QCOMPARE(frmConferencia->cxchkcomboConcursos->CheckedText(), QStringLiteral("01231; 01230"));
+    QCOMPARE(ResultRows(), QList<TRow>{Blank()});
+    QCOMPARE(frmConferencia->stgResResultados->model()->headerData(4, Qt::Horizontal).toString(),
+             QStringLiteral("Sorte"));
+
+    Process();
+    QCOMPARE(ResultRows(), ExampleRows());
+    // Quadras, Quinas and Senas go to the welcome screen's summary, in the grid's order.
+    const QList<TRow> summary = SummaryRows();
+    QCOMPARE(summary.size(), 3);
+    QCOMPARE(summary[0], ExampleRows()[13]);
+    QCOMPARE(summary[1], ExampleRows()[16]);
+    // The bet groups screen shows the last group checked; everything is given back.
+    QCOMPARE(frmCadAposta->ShownGroup(), QStringLiteral("C"));
+    QVERIFY(frmCadAposta->pnl1->isEnabled());
+    QVERIFY(frmConferencia->btnResProcessar->isEnabled());
+    QVERIFY(frmConferencia->cxchkcomboConcursos->isEnabled());
+    QVERIFY(frmConferencia->pnlBusca->isEnabled());
+    QVERIFY(!frmConferencia->pbBarResult->isVisible());
+    QVERIFY(!frmConferencia->btnPlay->isVisible());
+    QVERIFY(!frmConferencia->lblPausado->isVisible());
+    QCOMPARE(frmConferencia->lblPausado->text(), QStringLiteral("P a r a d o"));
+
+    // A second run goes on top of the first.
+    Process();
+    QCOMPARE(ResultRows().size(), 2 * ExampleRows().size() - 1);
+    QCOMPARE(ResultRows().mid(ExampleRows().size() - 1), ExampleRows());
+}
+
+void TestCheckScreen::oneDigitDrawnNumberHitsATwoDigitBet()
+{
+    // An old file may hold a drawn number of one digit; bets are kept with two.
+    const TContestRow old{QStringLiteral("00100"), QStringLiteral("4;15;23;38;41;60"), QString(), QString(), QString()};
+    STEP(Ready({old}, {{"A", {QStringLiteral("4;15;23;38;41;60")}}}));
+    Process();
+    QCOMPARE(ResultRows().at(2), TRow({"00100", "4;15;23;38;41;60", kSena, "4;15;23;38;41;60", "Sena"}));
+}
+
+void TestCheckScreen::summaryCopiesFollowTheOptionsOnScreen_data()
+{
+    QTest::addColumn<QList<int>>("levels"); // the boxes checked on the settings screen, not saved
+    QTest::addColumn<QList<int>>("rows");   // the rows of ExampleRows copied, top first
+    QTest::newRow("defaults") << QList<int>{4, 5, 6} << QList<int>{13, 16};
+    QTest::newRow("Sol and Terno") << QList<int>{1, 3} << QList<int>{4, 7, 8};
+    QTest::newRow("none") << QList<int>{} << QList<int>{};
+}
+
+void TestCheckScreen::summaryCopiesFollowTheOptionsOnScreen()
+{
+    QFETCH(QList<int>, levels);
+    QFETCH(QList<int>, rows);
+    STEP(Ready({kNewer, kOlder}, {{"A", {kSena, kTerno}}, {"B", {kQuadra}}, {"C", {}}}));
+    QCheckBox* boxes[6] = {frmConfigEspec->chk1, frmConfigEspec->chk2, frmConfigEspec->chk3,
+                           frmConfigEspec->chk4, frmConfigEspec->chk5, frmConfigEspec->chk6};
+    for (int n = 1; n <= 6; ++n)
+        boxes[n - 1]->setChecked(levels.contains(n));
+    Process();
+    QList<TRow> expected;
+    for (const int row : rows)
+        expected.append(ExampleRows()[row]);
+    expected.append(Blank());
+    QCOMPARE(SummaryRows(), expected);
+}
+
+void TestCheckScreen::pauseThenStopFinishesTheContest()
+{
+    std::vector<TContestRow> contests;
+    for (int n = 5; n >= 1; --n)
+        contests.push_back({QStringLiteral("0000%1").arg(n), kSena, QString(), QString(), QString()});
+    STEP(Ready(contests, {{"A", {kSena}}}));
+    QCOMPARE(Entries(Qt::Checked).size(), 5);
+    QStringList seen;
+    const auto look = [&seen](const char* aWhen) {
+        seen.append(
+            QStringLiteral("%1: %2 %3 %4 %5 %6")
+                .arg(QString::fromLatin1(aWhen), frmConferencia->lblPausado->text(), frmConferencia->btnPlay->text())
+                .arg(int(frmConferencia->lblResLimpaGrade->isEnabled()))
+                .arg(int(frmConferencia->pnlBusca->isEnabled()))
+                .arg(frmConferencia->pgcResultadosControle->currentIndex()));
+    };
+    // After the first contest: pause. The run then waits at the next boundary, where the page
+    // control stays on its first page; stop from there.
+    AtNextTurn([&] {
+        look("playing");
+        frmConferencia->btnPlay->click();
+        look("pausing");
+        AtNextTurn([&] {
+            look("paused");
+            frmConferencia->pgcResultadosControle->setCurrentIndex(1);
+            look("page");
+            frmConferencia->btnStop->click();
+            look("stopping");
+        });
+    });
+    Process();
+    QCOMPARE(seen, QStringList({"playing: Pausado || 0 0 0", "pausing: Pausando... > 0 0 0",
+                                "paused:  P a u s a d o  > 1 1 0", "page:  P a u s a d o  > 1 1 0",
+                                "stopping: Parando... || 1 1 0"}));
+    // The oldest contest first; the one at which the pause took effect is done whole.
+    QStringList processed;
+    for (const TRow& row : ResultRows())
+        if (row[1] == u"<- Concurso")
+            processed.append(row[0]);
+    QCOMPARE(processed, QStringList({"00002", "00001"}));
+    QCOMPARE(frmConferencia->iStatusPlay(), stpStoped);
+    QVERIFY(frmConferencia->btnResProcessar->isEnabled());
+    frmConferencia->pgcResultadosControle->setCurrentIndex(1);
+    QCOMPARE(frmConferencia->pgcResultadosControle->currentIndex(), 1);
+}
+
+void TestCheckScreen::contestListOptions_data()
+{
+    QTest::addColumn<bool>("novos"); // "Usar somente novos concursos", else "Usar Ultimos"
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("stored");        // contests in Concursos.inx: 00001 … 0000n
+    QTest::addColumn<QStringList>("typed"); // contests typed in on the results screen ("Novo")
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("last 10 of 3") << false << 10 << 3 << QStringList() << QStringList{"00003", "00002", "00001"}
+                                  << QString();
+    QTest::newRow("last 2 of 3") << false << 2 << 3 << QStringList() << QStringList{"00003", "00002"} << QString();
+    QTest::newRow("no contest") << false << 10 << 0 << QStringList() << QStringList()
+                                << QStringLiteral("Não há concursos lançados");
+    QTest::newRow("the new ones") << true << 10 << 3 << QStringList{"00007", "00008"} << QStringList{"00008", "00007"}
+                                  << QString();
+    QTest::newRow("no new one") << true << 10 << 3 << QStringList() << QStringList()
+                                << QStringLiteral("Não há novos concursos cadastrados.");
+}
+
+void TestCheckScreen::contestListOptions()
+{
+    QFETCH(bool, novos);
+    QFETCH(int, last);
+    QFETCH(int, stored);
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, message);
+    STEP(Start());
+    std::vector<TContestRow> contests;
+    for (int n = stored; n >= 1; --n)
+        contests.push_back({QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')), kSena, QString(), QString(), {}});
+    ContestsWrite(contests);
+    {
+        TBetStore bets(UserFolder, LoginName);
+        bets.GroupStore(QStringLiteral("A"), {kSena});
+        bets.MarksSave({QStringLiteral("A")});
+    }
+    frmConfigEspec->chkConcursosNovos->setChecked(novos);
+    frmConfigEspec->seUltimos->setValue(last);
+    if (!typed.isEmpty()) {
+        QTest::mouseClick(frmApresentaNorvadel->btnLancaConcurso, Qt::LeftButton);
+        QVERIFY(frmLancaRes);
+        for (const QString& number : typed) {
+            frmLancaRes->seResConcurso->setValue(number.toInt());
+            const QStringList drawn = kSena.split(u';');
+            QLineEdit* boxes[6] = {frmLancaRes->cxtxtdt1, frmLancaRes->cxtxtdt2, frmLancaRes->cxtxtdt3,
+                                   frmLancaRes->cxtxtdt4, frmLancaRes->cxtxtdt5, frmLancaRes->cxtxtdt6};
+            for (int i = 0; i < 6; ++i)
+                boxes[i]->setText(drawn[i]);
+            frmLancaRes->edtResVPago->setText(QStringLiteral("10,00"));
+            frmLancaRes->btnResAddClick();
+        }
+        QCOMPARE(frmLancaRes->iNovos(), int(typed.size()));
+    }
+    STEP(Open());
+    QCOMPARE(Entries(Qt::Checked), entries);
+    QCOMPARE(FShell->Answers->Messages, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(frmConferencia->iShow(), message.isEmpty());
+    QCOMPARE(frmConferencia->isVisible(), message.isEmpty());
+    if (!message.isEmpty()) {
+        // The contest results screen is brought up instead.
+        QVERIFY(frmLancaRes && frmLancaRes->isVisible());
+        // No contest to check: "Processar" does nothing.
+        Process();
+        QCOMPARE(ResultRows().size(), 1);
+    }
+}
+
+void TestCheckScreen::contestListCancel()
+{
+    std::vector<TContestRow> contests;
+    for (int n = 9; n >= 1; --n)
+        contests.push_back({QStringLiteral("0000%1").arg(n), kSena, QString(), QString(), QString()});
+    STEP(Ready(contests, {{"A", {kSena}}}));
+    QCOMPARE(Entries(Qt::Checked).size(), 9);
+    // "Recarregar..." again, cancelled in the progress dialog after the third entry.
+    int turns = 0;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        for (TfrmDlgProgress* dialog : frmConferencia->findChildren<TfrmDlgProgress*>())
+            if (dialog->isVisible() && ++turns == 4)
+                dialog->btCancelar->click();
+    });
+    poll.start(0);
+    QTest::keyClick(frmConferencia->lblRecarregar, Qt::Key_Space);
+    poll.stop();
+    // The entries taken before the cancel stay, checked.
+    const QStringList kept = Entries(Qt::Checked);
+    QVERIFY2(kept.size() >= 1 && kept.size() < 9, qPrintable(kept.join(u' ')));
+    QCOMPARE(kept, QStringList({"00009", "00008", "00007", "00006"}).mid(0, kept.size()));
+    QCOMPARE(frmConferencia->cxchkcomboConcursos->EntryCount(), kept.size());
+}
+
+void TestCheckScreen::popupMarks()
+{
+    STEP(Ready({kNewer, kOlder, {QStringLiteral("01229"), kSena, {}, {}, {}}}, {{"A", {kSena}}}));
+    TCheckCombo* list = frmConferencia->cxchkcomboConcursos;
+    list->StateSet(1, Qt::PartiallyChecked);
+    list->StateSet(2, Qt::Unchecked);
+    const auto action = [](const char* aName) {
+        return frmConferencia->pm1->findChild<QAction*>(QString::fromLatin1(aName));
+    };
+    const auto states = [list] {
+        QList<Qt::CheckState> all;
+        for (int i = 0; i < list->EntryCount(); ++i)
+            all.append(list->State(i));
+        return all;
+    };
+    QCOMPARE(action("Invertermarcas1")->text(), QStringLiteral("Inverter marcas"));
+    action("Invertermarcas1")->trigger();
+    QCOMPARE(states(), QList<Qt::CheckState>({Qt::Unchecked, Qt::Checked, Qt::Checked}));
+    action("Invertermarcas1")->trigger();
+    // Back where it started, but the grayed entry ends unchecked.
+    QCOMPARE(states(), QList<Qt::CheckState>({Qt::Checked, Qt::Unchecked, Qt::Unchecked}));
+    QCOMPARE(list->CheckedText(), QStringLiteral("01231"));
+
+    list->StateSet(1, Qt::PartiallyChecked);
+    action("Marcartudo1")->trigger();
+    QCOMPARE(states(), QList<Qt::CheckState>({Qt::Checked, Qt::PartiallyChecked, Qt::Checked}));
+    action("Desmarcartudo1")->trigger();
+    QCOMPARE(states(), QList<Qt::CheckState>({Qt::Unchecked, Qt::PartiallyChecked, Qt::Unchecked}));
+    // Only checked entries are processed: none now.
+    Process();
+    QCOMPARE(ResultRows().size(), 1);
+    list->StateSet(2, Qt::Checked);
+    Process();
+    QCOMPARE(ResultRows().at(1), Heading("01229", "A"));
+    QCOMPARE(ResultRows().size(), 4);
+}
+
+void TestCheckScreen::notReadyDoesNothing()
+{
+    // A group exists but none is marked: the list stays empty and the screen hides again.
+    STEP(Start());
+    ContestsWrite({kNewer});
+    TBetStore(UserFolder, LoginName).GroupStore(QStringLiteral("A"), {kSena});
+    STEP(Open());
+    QVERIFY(frmCadAposta);
+    QCOMPARE(frmConferencia->cxchkcomboConcursos->EntryCount(), 0);
+    QVERIFY(!frmConferencia->iShow());
+    QVERIFY(!frmConferencia->isVisible());
+    Process();
+    QCOMPARE(ResultRows().size(), 1);
+    QVERIFY(FShell->Answers->Messages.isEmpty());
+}
+
+void TestCheckScreen::search()
+{
+    // Many bets, so that the grid scrolls: 40 that hit nothing, then a Sena, 40 more, a Sena.
+    QStringList bets;
+    for (int i = 0; i < 40; ++i)
+        bets.append(QStringLiteral("50;51;52;53;54;%1").arg(55 + i % 5));
+    bets.append(kSena);
+    for (int i = 0; i < 40; ++i)
+        bets.append(QStringLiteral("50;51;52;53;54;%1").arg(55 + i % 5));
+    bets.append(QStringLiteral("04;15;23;38;41;60;07"));
+    for (int i = 0; i < 60; ++i)
+        bets.append(QStringLiteral("50;51;52;53;54;%1").arg(55 + i % 5));
+    STEP(Ready({kOlder}, {{"A", bets}}));
+    Process();
+    // Rows: 0 blank, 1 heading, 2 … 83 the bets: Senas at 42 and 83 (grid rows 43 and 84).
+    QTableView* grid = frmConferencia->stgResResultados;
+    QComboBox* wanted = frmConferencia->cbbBuscarPor;
+    const auto press = [&](const QString& aText, bool aDown) {
+        wanted->setCurrentText(aText);
+        if (frmConferencia->chkDirection->isChecked() != aDown)
+            frmConferencia->chkDirection->click();
+        FShell->Answers->Messages.clear();
+        frmConferencia->btn1->click();
+        return FShell->Answers->Messages.isEmpty() ? grid->verticalScrollBar()->value() : -1;
+    };
+    QCOMPARE(wanted->currentText(), QStringLiteral("Sena"));
+    QCOMPARE(press("Sena", true), 42); // scrolled so that the row is the top one
+    QCOMPARE(press("sena", true), 83);
+    QCOMPARE(press("SENA", true), -1);
+    QCOMPARE(FShell->Answers->Messages, QStringList{"Não encontrado"});
+    QCOMPARE(press("Sena", true), 42);  // from the top again
+    QCOMPARE(press("Sen", true), -1);   // the whole text
+    QCOMPARE(press("Sena", false), -1); // upwards from the top: nothing above
+    QCOMPARE(press("Sena", false), 83); // from the bottom
+    QCOMPARE(press("Sena", false), 42);
+    QCOMPARE(press("None", true), 43);
+}
+
+void TestCheckScreen::clearGrid()
+{
+    STEP(Ready({kNewer, kOlder}, {{"A", {kSena, kTerno}}, {"B", {kQuadra}}, {"C", {}}}));
+    Process();
+    QTest::keyClick(frmConferencia->lblResLimpaGrade, Qt::Key_Space);
+    QCOMPARE(ResultRows(), QList<TRow>{Blank()});
+    QCOMPARE(SummaryRows().size(), 3); // the summary keeps its rows
+    // Nobody logged in: nothing is cleared.
+    Process();
+    STEP(FShell->LogOut());
+    QTest::keyClick(frmConferencia->lblResLimpaGrade, Qt::Key_Space);
+    QCOMPARE(ResultRows(), ExampleRows());
+}
+
+void TestCheckScreen::saveThenReadBackAndTheCommandLine()
+{
+    STEP(Ready({kNewer, kOlder}, {{"A", {kSena, kTerno}}, {"B", {kQuadra}}, {"C", {}}}));
+    Process();
+    QCOMPARE(frmConferencia->edtResultFileName->text(), QStringLiteral("Resultado concurso xxxx"));
+    frmConferencia->btn2->click();
+    const QByteArray saved = ReadAll(UserPath(QStringLiteral("Resultado concurso xxxx.Result")));
+    QVERIFY(saved.startsWith("\t\t\t\t\r\n01231\t<- Concurso\tGrupo: C\t\t\r\n"));
+    QVERIFY(saved.contains("01230\t04;15;23;38;41;60\t01;02;03;10;20;30\tNone\tNone\r\n"));
+    QVERIFY(saved.endsWith("None\tNone\r\n\t\t\t\t\r\n")); // the grid's own bottom row last
+
+    // The same contests and groups through the command line, on an empty grid: the same bytes.
+    const QString folder = FShell->Folder.filePath(QStringLiteral("cli"));
+    QDir().mkpath(folder);
+    QStringList args{QStringLiteral("check"), QStringLiteral("--contests"), ContestsFileName(DataFolder),
+                     QStringLiteral("--last"), QStringLiteral("10")};
+    const QList<QPair<QString, QStringList>> groups{{"A", {kSena, kTerno}}, {"B", {kQuadra}}, {"C", {}}};
+    for (const auto& [name, lines] : groups) {
+        const QString file = folder + u'/' + name + QStringLiteral(".txt");
+        WriteAll(file, lines.join(QStringLiteral("\r\n")).toUtf8());
+        args << QStringLiteral("--bets") << file;
+    }
+    const QString cliOut = folder + QStringLiteral("/cli.Result");
+    args << QStringLiteral("--out") << cliOut;
+    QProcess cli;
+    cli.start(QStringLiteral(NORVADEL_CLI), args);
+    QVERIFY(cli.waitForFinished(30000));
+    QCOMPARE(cli.exitCode(), 0);
+    QCOMPARE(ReadAll(cliOut), saved);
+
+    // Read back: the file's rows in file order, "None" shown empty, above the grid's own row.
+    FShell->Answers->PathAnswers = {UserPath(QStringLiteral("Resultado concurso xxxx.Result"))};
+    frmConferencia->pgcResultadosControle->setCurrentIndex(1);
+    frmConferencia->btnAbrirResultSalvo->click();
+    QList<TRow> expected = ExampleRows();
+    for (TRow& row : expected)
+        row.replaceInStrings(QRegularExpression(QStringLiteral("^None$")), QString());
+    expected.append(Blank());
+    QCOMPARE(ResultRows(), expected);
+}
+
+void TestCheckScreen::openThatFailsKeepsTheGrid_data()
+{
+    QTest::addColumn<bool>("cancel"); // else an unreadable file is chosen
+    QTest::newRow("cancelled") << true;
+    QTest::newRow("unreadable") << false;
+}
+
+void TestCheckScreen::openThatFailsKeepsTheGrid()
+{
+    QFETCH(bool, cancel);
+    if (!cancel)
+        REQUIRE_FILE_MODES();
+    STEP(Ready({kNewer, kOlder}, {{"A", {kSena, kTerno}}, {"B", {kQuadra}}, {"C", {}}}));
+    Process();
+    const QString locked = UserPath(QStringLiteral("fechado.Result"));
+    WriteAll(locked, "01230\t\t\t\t\r\n");
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    FShell->Answers->PathAnswers = {cancel ? QString() : locked};
+    frmConferencia->btnAbrirResultSalvo->click();
+    QCOMPARE(ResultRows(), ExampleRows());
+    if (cancel) {
+        QVERIFY(FShell->Answers->Messages.isEmpty());
+    } else {
+        QCOMPARE(FShell->Answers->Messages.size(), 1);
+        // The file and the system's reason.
+        QVERIFY2(FShell->Answers->Messages[0].startsWith(QStringLiteral("Não foi possível ler o arquivo \"") + locked +
+                                                         QStringLiteral("\": ")),
+                 qPrintable(FShell->Answers->Messages[0]));
+        QVERIFY(FShell->ProgramText(QStringLiteral("Log.log")).contains(QStringLiteral("fechado.Result")));
+    }
+}
+
+void TestCheckScreen::refusedResultFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << ""
+                           << "Escreva um nome para o arquivo de resultados.";
+    QTest::newRow("a folder") << "../Beto/x"
+                              << "O nome do arquivo não pode conter o caractere \"/\".";
+    QTest::newRow("parent") << ".."
+                            << "O nome \"..\" não pode ser usado como nome de arquivo.";
+}
+
+void TestCheckScreen::refusedResultFileName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    STEP(Ready({kOlder}, {{"A", {kSena}}}));
+    Process();
+    frmConferencia->edtResultFileName->setText(name);
+    frmConferencia->btn2->click();
+    QCOMPARE(FShell->Answers->Messages, QStringList{message});
+    QCOMPARE(QDir(UserPath(QString())).entryList({QStringLiteral("*.Result")}, QDir::Files), QStringList());
+    QCOMPARE(QDir(FShell->Documents() + QStringLiteral("/Obrix/Norvadel")).entryList({QStringLiteral("*.Result")}),
+             QStringList());
+}
+
+void TestCheckScreen::runEndsBeforeAScreenGoes_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("paused");
+    for (const char* what : {"checking screen", "bet groups screen", "logout", "window"}) {
+        QTest::newRow(QByteArray(what).append(", playing").constData()) << QString::fromLatin1(what) << false;
+        QTest::newRow(QByteArray(what).append(", paused").constData()) << QString::fromLatin1(what) << true;
+    }
+}
+
+void TestCheckScreen::runEndsBeforeAScreenGoes()
+{
+    QFETCH(QString, what);
+    QFETCH(bool, paused);
+    std::vector<TContestRow> contests;
+    for (int n = 5; n >= 1; --n)
+        contests.push_back({QStringLiteral("0000%1").arg(n), kSena, QString(), QString(), QString()});
+    STEP(Ready(contests, {{"A", {kSena, kTerno}}, {"B", {kQuadra}}}));
+    const auto go = [&] {
+        if (what == u"checking screen")
+            frmConferencia->CloseForm();
+        else if (what == u"bet groups screen")
+            frmCadAposta->CloseForm();
+        else if (what == u"logout")
+            FShell->LogOut();
+        else
+            FShell->Window->close();
+    };
+    AtNextTurn([&] {
+        if (!paused) {
+            go();
+            return;
+        }
+        frmConferencia->btnPlay->click();
+        AtNextTurn(go);
+    });
+    Process();
+    QCOMPARE(frmConferencia->iStatusPlay(), stpStoped);
+    // One contest processed (two when the pause waited for the second), nothing after.
+    int headings = 0;
+    for (const TRow& row : ResultRows())
+        headings += row[1] == u"<- Concurso" ? 1 : 0;
+    QCOMPARE(headings, 2);
+    QVERIFY(!frmConferencia->btnPlay->isVisible());
+    // The groups, their bets and marks are as they were.
+    TBetStore bets(UserFolder, kUser);
+    QCOMPARE(bets.Groups(), QStringList({"A", "B"}));
+    QCOMPARE(bets.Bets(QStringLiteral("A")), QStringList({kSena, kTerno}));
+    QCOMPARE(bets.MarksRead(), QStringList({"A", "B"}));
+    if (what == u"window")
+        QCOMPARE(FShell->IniValue(QStringLiteral("Crash.ini"), QStringLiteral("Crash"), QStringLiteral("Crashed")),
+                 QStringLiteral("0"));
+}
+
+int main(int aArgc, char** aArgv)
+{
+    TNorvadelApplication app(aArgc, aArgv);
+    TestCheckScreen test;
+    return RunShellTests(test, aArgc, aArgv);
+}
+
+#include "TestCheckScreen.moc"
