@@ -322,29 +322,33 @@ void TResultsModel::ResultsFileLoad(const QString& aFileName, const std::functio
             pump();
         }
     }
-    // Lines end at CR LF, lone CR or lone LF; a final line break adds no empty line.
-    std::vector<std::pair<qsizetype, qsizetype>> lines;
-    const char* data = block.Bytes.constData();
-    const qsizetype size = block.Bytes.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (data[i] != '\r' && data[i] != '\n')
-            continue;
-        lines.emplace_back(start, i - start);
-        if ((lines.size() & (kPumpLines - 1)) == 0)
-            pump();
-        if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        lines.emplace_back(start, size - start);
+    // Lines end at CR LF, lone CR or lone LF; a final line break adds no empty line. The lines
+    // are counted first, then each becomes its row in place (rows are kept bottom first), so that
+    // no list of millions of lines is made on the way.
     FBlocks.push_back(std::move(block));
     const auto blockIndex = std::uint32_t(FBlocks.size() - 1);
-    FRows.reserve(lines.size());
-    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-        TextRowPush(blockIndex, line->first, line->second);
-        if ((FRows.size() & (kPumpLines - 1)) == 0)
-            pump();
-    }
+    const char* const data = FBlocks.back().Bytes.constData();
+    const qsizetype size = FBlocks.back().Bytes.size();
+    const auto eachLine = [&](const auto& aLine) {
+        qsizetype start = 0;
+        std::size_t count = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            if (data[i] != '\r' && data[i] != '\n')
+                continue;
+            aLine(count++, start, i - start);
+            if ((count & (kPumpLines - 1)) == 0)
+                pump();
+            if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+        if (start < size)
+            aLine(count++, start, size - start);
+        return count;
+    };
+    const std::size_t lines = eachLine([](std::size_t, qsizetype, qsizetype) {});
+    FRows.resize(lines);
+    eachLine([&](std::size_t aLine, qsizetype aStart, qsizetype aLength) {
+        FRows[lines - 1 - aLine] = {std::uint64_t(aStart), std::uint32_t(aLength), blockIndex, 0, rkTexts, 0};
+    });
 }

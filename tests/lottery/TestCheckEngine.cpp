@@ -69,6 +69,9 @@ private Q_SLOTS:
     void resultsFileWindows1252();
     void streamedFileEqualsModelSave();
     void rowsAreCompact();
+    void levelFind_data();
+    void levelFind();
+    void largeResultsFileReadInPieces();
 };
 
 void TestCheckEngine::gridOrder()
@@ -380,6 +383,76 @@ void TestCheckEngine::resultsFileRoundTrip()
     // Reading an unreadable file is an error; cancelling leaves an empty grid to the screen.
     QVERIFY_THROWS_EXCEPTION(EInOutError, loaded.ResultsFileLoad(dir.filePath(QStringLiteral("nada.Result"))));
     QCOMPARE(loaded.RowCount(), 1);
+}
+
+void TestCheckEngine::levelFind_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<bool>("down");
+    QTest::addColumn<int>("found");
+    // Rows: 0 blank, 1 heading B, 2 Quadra, 3 blank, 4 heading A, 5 Sena, 6 None; then, read from a
+    // file: 7 Quadra, 8 a cell "None" (shown empty), 9 "Sena" in Windows-1252 text; 10 the bottom row.
+    QTest::newRow("first Sena") << "Sena" << 0 << true << 5;
+    QTest::newRow("next Sena, in a row of text") << "Sena" << 6 << true << 9;
+    QTest::newRow("case of A-Z ignored") << "qUADRA" << 3 << true << 7;
+    QTest::newRow("whole text") << "Quad" << 0 << true << -1;
+    QTest::newRow("upwards") << "Quadra" << 6 << false << 2;
+    QTest::newRow("upwards from past the end") << "Quadra" << 99 << false << 7;
+    QTest::newRow("nothing below") << "Sena" << 10 << true << -1;
+    QTest::newRow("None as shown") << "None" << 7 << true << -1;
+    QTest::newRow("None of a result") << "none" << 0 << true << 6;
+    QTest::newRow("empty cells") << "" << 7 << true << 8;
+    QTest::newRow("not an ASCII letter") << QString::fromUtf8("SENÁ") << 0 << true << -1;
+}
+
+void TestCheckEngine::levelFind()
+{
+    QFETCH(QString, level);
+    QFETCH(int, from);
+    QFETCH(bool, down);
+    QFETCH(int, found);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("lido.Result"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(EncodeWin1252(u"1\t2\t3\t4\tQuadra\r\n1\t2\t3\t\tNone\r\n1\t2\t3\tção\tSena\textra\r\n"));
+    out.close();
+    TResultsModel results;
+    results.ResultsFileLoad(file);
+    TExample example;
+    TCheckEngine engine;
+    engine.Start({example.Entries[0]}, example.Groups, {}, results, nullptr);
+    engine.Run();
+    QCOMPARE(results.Cell(8, 4), QString());
+    QCOMPARE(results.Cell(9, 3), QStringLiteral("ção"));
+    QCOMPARE(results.LevelFind(level, from, down), found);
+}
+
+void TestCheckEngine::largeResultsFileReadInPieces()
+{
+    // More than one piece of reading, with a two-byte character across the first piece's end and
+    // lines ended every way; the window's pump is called between the pieces.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("grande.Result"));
+    QByteArray bytes;
+    const QByteArray line = "01230\t04;15;23;38;41;60\t04;15;23;38;41;60\t04;15;23;38;41;60\tSena\r\n";
+    const qsizetype piece = qsizetype(8) << 20;
+    while (bytes.size() < piece - 1 - qsizetype(line.size()))
+        bytes += line;
+    bytes += QByteArray(piece - 1 - bytes.size(), 'x');
+    bytes += "\xC3\xA7\tlinha\rcom CR\nsem fim";
+    WriteAll(file, bytes);
+    TResultsModel results;
+    int pumps = 0;
+    results.ResultsFileLoad(file, [&pumps] { ++pumps; });
+    QVERIFY2(pumps >= 2, qPrintable(QString::number(pumps)));
+    const int rows = results.RowCount();
+    QCOMPARE(results.Cell(0, 4), QStringLiteral("Sena"));
+    QCOMPARE(results.Cell(rows - 4, 0), QString(QByteArray(piece - 1 - (rows - 4) * line.size(), 'x')) + u'ç');
+    QCOMPARE(results.Row(rows - 3)[0], QStringLiteral("com CR"));
+    QCOMPARE(results.Row(rows - 2)[0], QStringLiteral("sem fim"));
+    QCOMPARE(results.Row(rows - 1), TResultTexts{});
 }
 
 void TestCheckEngine::resultsFileWindows1252()
