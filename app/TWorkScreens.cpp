@@ -5,6 +5,8 @@
 #include "lottery/TfrmConferencia.h"
 #include "lottery/TfrmLancaRes.h"
 
+#include <QScopeGuard>
+
 #include <vector>
 
 namespace {
@@ -31,7 +33,12 @@ std::vector<TWorkScreen>& Table()
          {}},
         {QStringLiteral("btnConferencia"), QStringLiteral("Conferência"), QStringLiteral("Conferência de resultados"),
          [](QWidget* aOwner) -> TfrmBasic* {
-             if (!frmConferencia) {
+             // Its creation fills the contest list while the window goes on answering: a second
+             // press meanwhile finds no screen yet, and makes none.
+             static bool creating = false;
+             if (!frmConferencia && !creating) {
+                 creating = true;
+                 const auto created = qScopeGuard([] { creating = false; });
                  // The checking opens the other two screens as the welcome screen's buttons do,
                  // and copies its summary rows into the welcome screen's grid.
                  TfrmConferencia::TLinks links;

@@ -198,6 +198,8 @@ void TfrmApresentaNorvadel::WorkScreenOpen(const QString& aButton)
         return;
     }
     TfrmBasic* screen = work->Instance(this);
+    if (!screen)
+        return; // still being made by an earlier press
     principal->OpenScreen(screen, QStringLiteral("Principal"), QStringLiteral("Sessão Principal"), work->Caption,
                           work->Hint, true, false);
     if (work->StaysShown)

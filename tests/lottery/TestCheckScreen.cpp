@@ -83,6 +83,7 @@ private Q_SLOTS:
     void contestListOptions_data();
     void contestListOptions();
     void contestListCancel();
+    void secondPressWhileTheListFills();
     void popupMarks();
     void notReadyDoesNothing();
     void search();
@@ -434,6 +435,26 @@ void TestCheckScreen::contestListCancel()
     QVERIFY2(kept.size() >= 1 && kept.size() < 9, qPrintable(kept.join(u' ')));
     QCOMPARE(kept, QStringList({"00009", "00008", "00007", "00006"}).mid(0, kept.size()));
     QCOMPARE(frmConferencia->cxchkcomboConcursos->EntryCount(), kept.size());
+}
+
+void TestCheckScreen::secondPressWhileTheListFills()
+{
+    // "Conferir jogos" pressed again while the first press is still filling the contest list.
+    int presses = 0;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        if (!frmConferencia && presses == 0 && FShell->Window &&
+            !FShell->Window->findChildren<TfrmDlgProgress*>().isEmpty()) {
+            ++presses;
+            frmApresentaNorvadel->btnConferencia->click();
+        }
+    });
+    poll.start(0);
+    STEP(Ready({kNewer, kOlder}, {{"A", {kSena}}}));
+    poll.stop();
+    QCOMPARE(presses, 1);
+    QCOMPARE(FShell->Window->findChildren<TfrmConferencia*>().size(), 1);
+    QCOMPARE(Entries(Qt::Checked), QStringList({"01231", "01230"}));
 }
 
 void TestCheckScreen::popupMarks()
