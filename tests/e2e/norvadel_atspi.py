@@ -42,9 +42,13 @@ def wait_for(what, probe, timeout=TIMEOUT):
 
 
 def descendants(node, depth=0):
+    """node and the nodes below it, but not the cells of a table: they are read through its table
+    interface (cell), and a grid of thousands of rows would make every search of the tree slow."""
     if node is None or depth > 40:
         return
     yield node
+    if node.getRole() == pyatspi.ROLE_TABLE:
+        return
     for i in range(node.childCount):
         try:
             child = node.getChildAtIndex(i)
@@ -71,11 +75,12 @@ def find(root, role=None, name=None, showing=True, description=None):
 
 
 class Program:
-    """The running program as a user meets it: its main window, forms, boxes, buttons and titles,
-    found by role and visible text."""
+    """The running program as a user meets it: its main window, forms, boxes, buttons, titles,
+    messages and file dialogs, found by role and visible text, and the user logged in."""
 
     def __init__(self, app):
         self.app = app
+        self.user = None
         self.window = wait_for("the main window", lambda: find(app, pyatspi.ROLE_FRAME, "Norvadel"))
 
     def form(self, caption):
@@ -105,6 +110,148 @@ class Program:
 
     def title(self, text):
         return wait_for("the title " + repr(text), lambda: find(self.app, pyatspi.ROLE_LABEL, text, False))
+
+    def click(self, node, left=None):
+        """A click of the mouse on node, in its middle or left pixels from its left edge: a link,
+        a page's tab and the check box of an item offer no action of their own."""
+        x, y, width, height = wait_for("%s laid out on screen" % node.name, lambda: laid_out(node))
+        at = x + (width // 2 if left is None else left)
+        subprocess.run(["xdotool", "mousemove", str(at), str(y + height // 2), "click", "1"], check=True)
+
+    def mark(self, item):
+        """Marks a list item by a click on its check box, at its left edge."""
+        _, _, _, height = wait_for("%s laid out on screen" % item.name, lambda: laid_out(item))
+        self.click(item, height // 2)
+
+    def message(self, text):
+        """Waits for the message box that says text and closes it with its OK button."""
+        label = wait_for("the message " + repr(text), lambda: find(self.app, pyatspi.ROLE_LABEL, text))
+        box = label
+        while box is not None and box.getRole() not in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG):
+            box = box.parent
+        assert box is not None, "the message %r is not in a message box" % text
+        self.press(box, "OK")
+        wait_for("the message %r closed" % text, lambda: find(self.app, pyatspi.ROLE_LABEL, text) is None)
+
+    def log_in(self, user, password, registration=None):
+        """Logs user in on the side bar's login form. registration, for a user who has no account
+        yet, is (company, e-mail, answer): "Logar" then brings the registration form forward,
+        which is filled in before logging in again."""
+        login = self.form("Login")
+        self.type_into(login, "Nome de login *", user)
+        self.type_into(login, "Senha *", password)
+        self.press(login, "Logar")
+        if registration is not None:
+            company, email, answer = registration
+            form = self.form("Registro de Login")
+            wait_for("the registration tab in front", lambda: self.tab_selected("Registro de usuário"))
+            self.type_into(form, "Empresa *", company)
+            self.type_into(form, "e-Mail *", email)
+            self.type_into(form, "Senha *", password)
+            self.type_into(form, "Repita a Senha *", password)
+            self.type_into(form, "Resposta *", answer)
+            self.press(form, "Registrar")
+            results = find(form, name="Resultados", showing=False)
+            wait_for("the registration's success",
+                     lambda: text_of(results) == "Processo de registro concluido com exito.")
+            wait_for("the login tab in front", lambda: self.tab_selected("Login"))
+            self.type_into(login, "Senha *", password)
+            self.press(login, "Logar")
+        wait_for("the button Sair", lambda: find(login, pyatspi.ROLE_PUSH_BUTTON, "Sair", False))
+        self.user = user
+        self.title("Bem Vindo - " + user)
+
+    def open_screen(self, button, caption):
+        """Presses button of the welcome screen, which may be behind another screen; returns the
+        screen it opens, in front."""
+        self.title("Bem Vindo - " + self.user)
+        self.press(self.app, button)
+        return wait_for("the screen " + caption, lambda: find(self.app, pyatspi.ROLE_FILLER, caption))
+
+    def open_titled_screen(self, button, title):
+        """As open_screen, for a screen that carries no name of its own on the bus: found by the
+        title in its top frame, in the work area."""
+        self.title("Bem Vindo - " + self.user)
+        self.press(self.app, button)
+        label = wait_for("the screen titled " + title, lambda: find(self.app, pyatspi.ROLE_LABEL, title))
+        screen = label
+        while screen is not None and (screen.parent is None or screen.parent.name != "Área de Trabalho"):
+            screen = screen.parent
+        assert screen is not None, "the title %r is not in a screen of the work area" % title
+        return screen
+
+    def choose_file(self, title, path):
+        """Chooses path in the file dialog titled title, as a user types it into its name box."""
+        dialog = wait_for("the file dialog " + title, lambda: find(self.app, pyatspi.ROLE_DIALOG, title))
+        name = wait_for("the file dialog's name box",
+                        lambda: find(dialog, pyatspi.ROLE_TEXT, "Nome do arquivo:")
+                        or find(dialog, pyatspi.ROLE_TEXT, "File name:"))
+        name.queryEditableText().setTextContents(path)
+        wait_for("the file name typed", lambda: text_of(name) == path)
+        button = wait_for("the file dialog's button Abrir",
+                          lambda: find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Abrir")
+                          or find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Open"))
+        button.queryAction().doAction(0)
+        wait_for("the file dialog closed", lambda: find(self.app, pyatspi.ROLE_DIALOG, title) is None)
+
+
+def laid_out(node):
+    """The extents of node once it has them, inside those of its parent (a list lays its items out
+    after it shows them)."""
+    x, y, width, height = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    px, py, pwidth, pheight = node.parent.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    inside = (width > 0 and height > 0 and px <= x and py <= y
+              and x + width <= px + pwidth and y + height <= py + pheight)
+    return (x, y, width, height) if inside else None
+
+
+def list_items(node):
+    items = []
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None and child.getRole() == pyatspi.ROLE_LIST_ITEM:
+            items.append(child)
+    return items
+
+
+def item_named(node, name):
+    return next((item for item in list_items(node) if item.name == name), None)
+
+
+def checked(node):
+    return node.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def enabled(node):
+    return node.getState().contains(pyatspi.STATE_ENABLED)
+
+
+def cell(table, row, column):
+    return table.queryTable().getAccessibleAt(row, column).name
+
+
+def screenshot(name):
+    """A picture of the whole display, written as name into the folder NORVADEL_SCREENSHOTS
+    names; nothing when it names none."""
+    folder = os.environ.get("NORVADEL_SCREENSHOTS")
+    if folder:
+        subprocess.run(["import", "-window", "root", os.path.join(folder, name)], check=True)
+
+
+def labelled(root, caption, role):
+    """The control of role that the label caption names (its buddy): for a control that the bus
+    shows under another name, as an editable combo box, named by the text in it."""
+    label = find(root, pyatspi.ROLE_LABEL, caption, False)
+    if label is None:
+        return None
+    for relation in label.getRelationSet():
+        if relation.getRelationType() != pyatspi.RELATION_LABEL_FOR:
+            continue
+        for i in range(relation.getNTargets()):
+            target = relation.getTarget(i)
+            if target is not None and target.getRole() == role:
+                return target
+    return None
 
 
 def application(pid):

@@ -13,7 +13,6 @@ import os
 import shutil
 import signal
 import stat
-import subprocess
 import sys
 import tempfile
 
@@ -21,10 +20,12 @@ import pyatspi
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-from norvadel_atspi import Program, Run, find, text_of, wait_for  # noqa: E402
+from norvadel_atspi import (Program, Run, cell, checked, find, item_named, list_items,  # noqa: E402
+                            screenshot, text_of, wait_for)
 
 USER = "Paulo Lima"
 PASSWORD = "c0nc@rso 48"
+REGISTRATION = ("Lotérica do Paulo", "paulo@exemplo", "Rex")
 HISTORY = os.path.realpath(os.path.join(HERE, "..", "data", "megasena-history.tsv"))
 HISTORY_CONTESTS = 3047
 GROUP = "Bolão da firma"
@@ -35,99 +36,6 @@ BETS = [";".join(bet) for bet in TYPED_BETS] + [LINE_BET]
 # The contest typed by hand after the import.
 CONTEST = ("03048", ["03", "17", "22", "38", "41", "59"], "1.500.000,00", "2")
 IMPORT_TIMEOUT = 180
-
-
-def screenshot(name):
-    folder = os.environ.get("NORVADEL_SCREENSHOTS")
-    if folder:
-        subprocess.run(["import", "-window", "root", os.path.join(folder, name)], check=True)
-
-
-class Player(Program):
-    """The shared driver, with the clicks, messages and screens of these two screens."""
-
-    def click(self, node, left=None):
-        """A click of the mouse on node, in its middle or left pixels from its left edge: a link
-        and the check box of an item offer no action of their own."""
-        x, y, width, height = wait_for("%s laid out on screen" % node.name, lambda: laid_out(node))
-        at = x + (width // 2 if left is None else left)
-        subprocess.run(["xdotool", "mousemove", str(at), str(y + height // 2), "click", "1"], check=True)
-
-    def mark(self, item):
-        """Marks a list item by a click on its check box, at its left edge."""
-        _, _, _, height = wait_for("%s laid out on screen" % item.name, lambda: laid_out(item))
-        self.click(item, height // 2)
-
-    def message(self, text):
-        """Waits for the message box that says text and closes it with its OK button."""
-        label = wait_for("the message " + repr(text), lambda: find(self.app, pyatspi.ROLE_LABEL, text))
-        box = label
-        while box is not None and box.getRole() not in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG):
-            box = box.parent
-        assert box is not None, "the message %r is not in a message box" % text
-        self.press(box, "OK")
-        wait_for("the message %r closed" % text, lambda: find(self.app, pyatspi.ROLE_LABEL, text) is None)
-
-    def log_in(self, register):
-        login = self.form("Login")
-        self.type_into(login, "Nome de login *", USER)
-        self.type_into(login, "Senha *", PASSWORD)
-        self.press(login, "Logar")
-        if register:
-            registration = self.form("Registro de Login")
-            wait_for("the registration tab in front", lambda: self.tab_selected("Registro de usuário"))
-            self.type_into(registration, "Empresa *", "Lotérica do Paulo")
-            self.type_into(registration, "e-Mail *", "paulo@exemplo")
-            self.type_into(registration, "Senha *", PASSWORD)
-            self.type_into(registration, "Repita a Senha *", PASSWORD)
-            self.type_into(registration, "Resposta *", "Rex")
-            self.press(registration, "Registrar")
-            results = find(registration, name="Resultados", showing=False)
-            wait_for("the registration's success",
-                     lambda: text_of(results) == "Processo de registro concluido com exito.")
-            wait_for("the login tab in front", lambda: self.tab_selected("Login"))
-            self.type_into(login, "Senha *", PASSWORD)
-            self.press(login, "Logar")
-        wait_for("the button Sair", lambda: find(login, pyatspi.ROLE_PUSH_BUTTON, "Sair", False))
-        self.title("Bem Vindo - " + USER)
-
-    def open_screen(self, button, caption):
-        """Presses button of the welcome screen, which may be behind another screen; returns the
-        screen it opens, in front."""
-        self.title("Bem Vindo - " + USER)
-        self.press(self.app, button)
-        return wait_for("the screen " + caption, lambda: find(self.app, pyatspi.ROLE_FILLER, caption))
-
-
-def laid_out(node):
-    """The extents of node once it has them, inside those of its parent (a list lays its items out
-    after it shows them)."""
-    x, y, width, height = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    px, py, pwidth, pheight = node.parent.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    inside = (width > 0 and height > 0 and px <= x and py <= y
-              and x + width <= px + pwidth and y + height <= py + pheight)
-    return (x, y, width, height) if inside else None
-
-
-def list_items(node):
-    items = []
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None and child.getRole() == pyatspi.ROLE_LIST_ITEM:
-            items.append(child)
-    return items
-
-
-def item_named(node, name):
-    return next((item for item in list_items(node) if item.name == name), None)
-
-
-def checked(node):
-    return node.getState().contains(pyatspi.STATE_CHECKED)
-
-
-def cell(table, row, column):
-    return table.queryTable().getAccessibleAt(row, column).name
 
 
 def main():
@@ -142,9 +50,9 @@ def main():
 
 def first_run(binary, work):
     with Run(binary, "norvadel-e2e-screens-", work) as run:
-        ui = Player(run.app)
+        ui = Program(run.app)
         ui.title("Obrix System BR - Apresentação")
-        ui.log_in(register=True)
+        ui.log_in(USER, PASSWORD, REGISTRATION)
 
         # The bet groups screen: two bets typed box by box, a third as a line of the text box.
         screen = ui.open_screen("Cadastrar Apostas", "Cadastro de apostas")
@@ -183,17 +91,7 @@ def first_run(binary, work):
         grid = wait_for("the contests", lambda: find(results, pyatspi.ROLE_TABLE, "Concursos"))
         assert grid.queryTable().nRows == 1, grid.queryTable().nRows  # the empty bottom row
         ui.press(results, "Carregar do arquivo")
-        dialog = wait_for("the file dialog",
-                          lambda: find(run.app, pyatspi.ROLE_DIALOG, "Arquivo separado por tabulação"))
-        file_name = wait_for("the file dialog's name box",
-                             lambda: find(dialog, pyatspi.ROLE_TEXT, "Nome do arquivo:")
-                             or find(dialog, pyatspi.ROLE_TEXT, "File name:"))
-        file_name.queryEditableText().setTextContents(HISTORY)
-        wait_for("the file name typed", lambda: text_of(file_name) == HISTORY)
-        open_button = wait_for("the file dialog's button Abrir",
-                               lambda: find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Abrir")
-                               or find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Open"))
-        open_button.queryAction().doAction(0)
+        ui.choose_file("Arquivo separado por tabulação", HISTORY)
         load = ui.button(results, "Carregar do arquivo")
         wait_for("the history imported", lambda: grid.queryTable().nRows == HISTORY_CONTESTS + 1
                  and load.getState().contains(pyatspi.STATE_ENABLED), timeout=IMPORT_TIMEOUT)
@@ -224,9 +122,9 @@ def first_run(binary, work):
 
 def second_run(binary, work):
     with Run(binary, "norvadel-e2e-screens-", work) as run:
-        ui = Player(run.app)
+        ui = Program(run.app)
         ui.title("Obrix System BR - Apresentação")
-        ui.log_in(register=False)
+        ui.log_in(USER, PASSWORD)
 
         # The group, marked, with its three bets.
         screen = ui.open_screen("Cadastrar Apostas", "Cadastro de apostas")
