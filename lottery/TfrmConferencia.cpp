@@ -106,6 +106,7 @@ TfrmConferencia::TfrmConferencia(QWidget* aParent, TLinks aLinks)
 {
     setObjectName(QStringLiteral("frmConferencia"));
     setWindowTitle(QStringLiteral("Conferência"));
+    setAccessibleName(windowTitle());
     FrameTop1->Titulo->setText(QStringLiteral("Obrix System BR - Conferência"));
 
     pgcResultadosControle = new QTabWidget(ClientArea());
@@ -243,6 +244,8 @@ TfrmConferencia::TfrmConferencia(QWidget* aParent, TLinks aLinks)
     cbbBuscarPor->addItems({QStringLiteral("Sena"), QStringLiteral("Quina"), QStringLiteral("Quadra"),
                             QStringLiteral("Terno"), QStringLiteral("Duque"), QStringLiteral("Sol")});
     cbbBuscarPor->setCurrentText(QStringLiteral("Sena"));
+    // An editable box is named by its text on the accessibility bus; its line gets the label.
+    cbbBuscarPor->lineEdit()->setAccessibleName(QStringLiteral("Buscar por:"));
     lbl6->setBuddy(cbbBuscarPor);
     btn1 = Button(QStringLiteral("btn1"), QStringLiteral("Bucar"), pnlBusca);
     auto* search = new QHBoxLayout(pnlBusca);

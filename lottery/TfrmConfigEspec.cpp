@@ -63,6 +63,7 @@ TfrmConfigEspec::TfrmConfigEspec(QWidget* aParent) : TfrmBasic(aParent)
 {
     setObjectName(QStringLiteral("frmConfigEspec"));
     setWindowTitle(QStringLiteral("Configurações específicas"));
+    setAccessibleName(windowTitle());
     FrameTop1->Titulo->setText(QStringLiteral("Obrix System BR - Configurações Específicas"));
 
     cxgrpbx1 = new QGroupBox(QStringLiteral("Incluir no Resumo"), ClientArea());

@@ -168,18 +168,6 @@ class Program:
         self.press(self.app, button)
         return wait_for("the screen " + caption, lambda: find(self.app, pyatspi.ROLE_FILLER, caption))
 
-    def open_titled_screen(self, button, title):
-        """As open_screen, for a screen that carries no name of its own on the bus: found by the
-        title in its top frame, in the work area."""
-        self.title("Bem Vindo - " + self.user)
-        self.press(self.app, button)
-        label = wait_for("the screen titled " + title, lambda: find(self.app, pyatspi.ROLE_LABEL, title))
-        screen = label
-        while screen is not None and (screen.parent is None or screen.parent.name != "Área de Trabalho"):
-            screen = screen.parent
-        assert screen is not None, "the title %r is not in a screen of the work area" % title
-        return screen
-
     def choose_file(self, title, path):
         """Chooses path in the file dialog titled title, as a user types it into its name box."""
         dialog = wait_for("the file dialog " + title, lambda: find(self.app, pyatspi.ROLE_DIALOG, title))
@@ -236,22 +224,6 @@ def screenshot(name):
     folder = os.environ.get("NORVADEL_SCREENSHOTS")
     if folder:
         subprocess.run(["import", "-window", "root", os.path.join(folder, name)], check=True)
-
-
-def labelled(root, caption, role):
-    """The control of role that the label caption names (its buddy): for a control that the bus
-    shows under another name, as an editable combo box, named by the text in it."""
-    label = find(root, pyatspi.ROLE_LABEL, caption, False)
-    if label is None:
-        return None
-    for relation in label.getRelationSet():
-        if relation.getRelationType() != pyatspi.RELATION_LABEL_FOR:
-            continue
-        for i in range(relation.getNTargets()):
-            target = relation.getTarget(i)
-            if target is not None and target.getRole() == role:
-                return target
-    return None
 
 
 def application(pid):

@@ -27,7 +27,7 @@ import pyatspi
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-from norvadel_atspi import (Program, Run, cell, checked, enabled, find, item_named, labelled,  # noqa: E402
+from norvadel_atspi import (Program, Run, cell, checked, enabled, find, item_named,  # noqa: E402
                             list_items, screenshot, text_of, wait_for)
 
 USER = "Ana Ribeiro"
@@ -43,7 +43,6 @@ BETS = ["04;18;22;26;40;50", "01;10;11;16;37;42", "02;05;10;35;40;53", "01;03;16
 SUMMARY_LEVELS = ("Quadras", "Quinas", "Senas")  # checked on the settings screen, the others not
 OTHER_LEVELS = ("Solitários", "Duques", "Ternos")
 LEVELS = {1: "Sol", 2: "Duque", 3: "Terno", 4: "Quadra", 5: "Quina", 6: "Sena"}
-CHECKING_TITLE = "Obrix System BR - Conferência"
 RESULT_NAME = "Resultado concurso xxxx"  # the default of "Nome do arquivo"
 IMPORT_TIMEOUT = 180
 RUN_TIMEOUT = 120
@@ -172,7 +171,7 @@ def choose_settings(ui):
     """The control panel's specific settings: the last ten contests, and the Quadras, Quinas and
     Senas copied to the summary."""
     # The settings screen has no accessible name: found by its title.
-    settings = ui.open_titled_screen("Painel de controle", "Obrix System BR - Configurações Específicas")
+    settings = ui.open_screen("Painel de controle", "Configurações específicas")
     check_box(settings, "Usar Ultimos", True)
     # Its pair, "Usar somente novos concursos", goes off by itself.
     novos = find(settings, pyatspi.ROLE_CHECK_BOX, "Usar somente novos concursos", False)
@@ -199,10 +198,7 @@ def open_page(ui, screen, caption):
 def search(ui, screen, grid, level, first_top):
     """Searches the grid for level downwards with "Bucar", once per row expected to be found: each
     found row is scrolled to the top of the grid. Then, the rows exhausted, "Não encontrado"."""
-    # The editable combo box shows on the bus under the text in it ("Sena"), not under its name:
-    # found through its label, and typed into through its line, which has no name of its own.
-    combo = wait_for("the box Buscar por:", lambda: labelled(screen, "Buscar por:", pyatspi.ROLE_COMBO_BOX))
-    text = wait_for("the line of Buscar por:", lambda: find(combo, pyatspi.ROLE_TEXT, showing=False))
+    text = ui.box(screen, "Buscar por:")
     text.queryEditableText().setTextContents(level)
     wait_for("%s in the box Buscar por:" % level, lambda: text_of(text) == level)
     down = find(screen, pyatspi.ROLE_CHECK_BOX, "Para baixo")
@@ -240,7 +236,7 @@ def first_run(binary, cli, work):
         # The checking screen, its contest list filled under the settings: the last ten contests,
         # newest first. The screen has no accessible name ("Conferência" is only its window
         # title): found by its title.
-        screen = ui.open_titled_screen("Conferir jogos", CHECKING_TITLE)
+        screen = ui.open_screen("Conferir jogos", "Conferência")
         grid = wait_for("the results grid", lambda: find(screen, pyatspi.ROLE_TABLE, "Resultados"))
         assert grid.queryTable().nRows == 1, grid.queryTable().nRows  # the empty bottom row
         combo = wait_for("the contest list", lambda: find(screen, pyatspi.ROLE_COMBO_BOX, "Concursos cadastrados"))
@@ -315,7 +311,7 @@ def second_run(binary, work, saved):
         ui.title("Obrix System BR - Apresentação")
         ui.log_in(USER, PASSWORD)
         step("logged in again")
-        screen = ui.open_titled_screen("Conferir jogos", CHECKING_TITLE)
+        screen = ui.open_screen("Conferir jogos", "Conferência")
         grid = wait_for("the results grid", lambda: find(screen, pyatspi.ROLE_TABLE, "Resultados"))
         assert grid.queryTable().nRows == 1, grid.queryTable().nRows
 
