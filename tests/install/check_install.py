@@ -101,26 +101,24 @@ def command_line(prefix, version):
     page = flat(manual.stdout)
     assert "Norvadel %s" % version in page, page[:200]
 
-    for command in COMMANDS:
-        result = run([cli, command, "--help"])
+    # The tool's help and each command's: the manual page says what they say, word for word.
+    for command in [None] + COMMANDS:
+        result = run([cli, command, "--help"] if command else [cli, "--help"])
         assert result.returncode == 0 and result.stderr == "", result
         lines = result.stdout.splitlines()
-        assert lines[0].startswith("Uso: norvadel-cli " + command + " "), lines
-        # The manual page says what --help says, word for word.
+        assert lines[0].startswith("Uso: norvadel-cli %s " % (command or "COMANDO")), lines
         for line in lines:
             said = flat(line.replace("Uso: ", "", 1))
             if said and said != "Opções:":
-                assert said in page, "the manual page lacks %r (from %s --help)" % (said, command)
+                assert said in page, "the manual page lacks %r (from %s --help)" % (said, command or "the tool's")
 
-        # An option the command does not know: one line, exit status 2, nothing on stdout.
+    # An option the tool or a command does not know: one line, exit status 2, nothing on stdout.
+    result = run([cli, "--nada"])
+    assert (result.returncode, result.stdout) == (2, "") and result.stderr.count("\n") == 1, result
+    for command in COMMANDS:
         result = run([cli, command, "--nada", "x"])
         assert result.returncode == 2 and result.stdout == "", result
         assert re.fullmatch(r"norvadel-cli: argumento desconhecido: --nada \(uso: .*\)\n", result.stderr), result
-
-    result = run([cli, "--help"])
-    assert result.returncode == 0 and all("  %s " % command in result.stdout for command in COMMANDS), result
-    result = run([cli, "--nada"])
-    assert (result.returncode, result.stdout) == (2, "") and result.stderr.count("\n") == 1, result
 
 
 def debian_package(build, version, work, app_id):
