@@ -45,6 +45,8 @@ TNorvadelApplication::TNorvadelApplication(int& aArgc, char** aArgv) : QApplicat
 {
     ResourcesInit();
     setApplicationName(QStringLiteral("Norvadel"));
+    // Ties the windows to the installed desktop entry, whose icon the desktop then shows for them.
+    setDesktopFileName(QStringLiteral(NORVADEL_APP_ID));
     setWindowIcon(QIcon(QStringLiteral(":/norvadel/icon.svg")));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     auto* translator = new QTranslator(this);

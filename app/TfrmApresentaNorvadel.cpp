@@ -12,10 +12,12 @@
 #include "lottery/TfrmCadAposta.h"
 #include "lottery/TfrmConferencia.h"
 #include "util/Globals.h"
+#include "util/ProgramFolders.h"
 #include "util/VersionInfo.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
@@ -248,10 +250,16 @@ void TfrmApresentaNorvadel::lbl2Click()
 
 void TfrmApresentaNorvadel::lbl3Click()
 {
-    // The help is the file "Norvadel.chm" of the program folder, opened by the desktop's viewer.
-    const QString help = ExeFolder + QStringLiteral("Norvadel.chm");
-    if (!QFileInfo::exists(help)) {
-        Dialogs::Message(this, QStringLiteral("Arquivo de ajuda não encontrado: ") + help);
+    // The help is the file "Norvadel.chm" when the program folder holds one; otherwise the user
+    // guide ajuda/index.html, beside the executable or in the installed data folder. The desktop
+    // opens it: the guide in the browser.
+    const QString guide = QStringLiteral("ajuda/index.html");
+    QString help = ExeFolder + QStringLiteral("Norvadel.chm");
+    if (!QFileInfo::exists(help))
+        help = ResourceFind(ResourceFolders, guide);
+    if (help.isEmpty()) {
+        const QString expected = QDir(ResourceFolders.value(0, ExeFolder)).filePath(guide);
+        Dialogs::Message(this, QStringLiteral("Arquivo de ajuda não encontrado: ") + expected);
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help)))

@@ -59,6 +59,7 @@ TfrmPrincipal::TfrmPrincipal(const TStartConfig& aConfig, QWidget* aParent) : QM
         MyException = std::make_unique<TMyException>();
         FCanClose = QStringLiteral("Can");
         ExeFolder = TrailingChar(QDir::fromNativeSeparators(FConfig.ProgramFolder), QLatin1Char('/'), true);
+        ResourceFolders = FConfig.ResourceFolders.isEmpty() ? QStringList{ExeFolder} : FConfig.ResourceFolders;
         AppName = QApplication::applicationName();
         ReadVersionInfo(QCoreApplication::applicationFilePath(), VersionInfo);
 

@@ -14,6 +14,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -33,9 +34,12 @@ class TfrmStyle;
 // Where the program runs: the real folders for the program, temporary ones for tests.
 struct TStartConfig
 {
-    QString ProgramFolder;   // the program's own files: INI files, Crash.ini, Log.log, bg.jpg, help
+    QString ProgramFolder;   // the program's own files: INI files, Crash.ini, Log.log, Norvadel.chm
     QString DocumentsFolder; // the user's documents folder, used until the basic settings name another
-    int SplashDelay = 3000;  // how long the second splash stays, in ms
+    // Where the read-only resources (bg.jpg, the help) are looked up, in order; empty: the program
+    // folder alone.
+    QStringList ResourceFolders;
+    int SplashDelay = 3000; // how long the second splash stays, in ms
 };
 
 class TfrmPrincipal : public QMainWindow

@@ -11,6 +11,7 @@
 #include "support/TfrmBasicConfig.h"
 #include "users/TfrmLogin.h"
 #include "util/Globals.h"
+#include "util/ProgramFolders.h"
 #include "util/SafeFile.h"
 #include "util/TextUtils.h"
 #include "util/VersionInfo.h"
@@ -94,8 +95,8 @@ void TfrmPrincipalNorvadel::FormCreate()
 
     if (!frmBasicConfig->edtPathBasicBG->text().isEmpty()) {
         frmBasicConfig->SetBackground();
-    } else if (QFileInfo::exists(ExeFolder + QStringLiteral("bg.jpg"))) {
-        frmBasicConfig->SetiImagem(ExeFolder + QStringLiteral("bg.jpg"));
+    } else if (const QString picture = ResourceFind(ResourceFolders, QStringLiteral("bg.jpg")); !picture.isEmpty()) {
+        frmBasicConfig->SetiImagem(picture);
         frmBasicConfig->SetBackground();
     }
 

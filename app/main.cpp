@@ -1,11 +1,14 @@
-// Norvadel: the program entry. The main window gets the real folders: the program's own folder
-// (where the executable lies) and the user's documents folder.
+// Norvadel: the program entry. The main window gets the real folders: the program folder (the
+// executable's folder, or the user's configuration folder for an installed copy), where the
+// read-only resources are, and the user's documents folder.
 
 #include "app/TNorvadelApplication.h"
 #include "app/TfrmPrincipalNorvadel.h"
+#include "util/ProgramFolders.h"
 
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char* argv[])
@@ -13,8 +16,15 @@ int main(int argc, char* argv[])
     TNorvadelApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
 
+    const TProgramFolders folders = ProgramFoldersOfExecutable();
+    // The log would be in that folder: the reason goes to the terminal, and the program starts
+    // without its files.
+    if (!folders.Error.isEmpty())
+        std::fprintf(stderr, "norvadel: %s\n", folders.Error.toLocal8Bit().constData());
+
     TStartConfig config;
-    config.ProgramFolder = QCoreApplication::applicationDirPath();
+    config.ProgramFolder = folders.ProgramFolder;
+    config.ResourceFolders = folders.ResourceFolders;
     config.DocumentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     config.SplashDelay = 3000;
 

@@ -23,14 +23,6 @@
 
 namespace {
 
-// The value after an option, or a usage error.
-QString OptionValue(const QStringList& aArgs, int& aIndex, const QString& aUsage)
-{
-    if (aIndex + 1 >= aArgs.size())
-        throw CliError(QStringLiteral("falta o valor de %1 (%2)").arg(aArgs[aIndex], aUsage));
-    return aArgs[++aIndex];
-}
-
 // A contests file is a Concursos.inx when its name ends with ".inx", else an import file.
 TContestGrid ContestsRead(const QString& aFileName)
 {
@@ -66,38 +58,85 @@ std::array<bool, 6> LevelsParse(const QString& aText)
     return levels;
 }
 
-const char* const kCheckUsage =
-    "uso: norvadel-cli check --contests ARQUIVO [--last N] --bets ARQUIVO [--bets ARQUIVO ...] "
-    "--out NOME.Result [--levels 4,5,6]";
+QString Option(const char* aName)
+{
+    return QString::fromLatin1(aName);
+}
+
+TCliCommand CheckCommand()
+{
+    TCliCommand command;
+    const QString synopsis = QStringLiteral(
+        "check --contests ARQUIVO [--last N] --bets ARQUIVO [--bets ARQUIVO ...] --out NOME.Result [--levels 4,5,6]");
+    command.Usages = {synopsis};
+    command.Description = QStringLiteral(
+        "Confere os grupos de apostas (um por arquivo --bets) contra os concursos e grava o arquivo de\n"
+        "resultados como a tela de conferência o salva. Mostra quantas linhas de resultado há por nível\n"
+        "de acerto e as linhas de resumo dos níveis escolhidos. As linhas de um arquivo de apostas que\n"
+        "não são apostas válidas são mostradas na saída de erros com o número da linha.");
+    command.Options = {
+        QCommandLineOption(Option("contests"),
+                           QStringLiteral("os concursos: um Concursos.inx, um arquivo de importação\n"
+                                          "(separado por tabulações) ou a planilha de resultados (.xlsx)"),
+                           QStringLiteral("ARQUIVO")),
+        QCommandLineOption(Option("last"), QStringLiteral("só os N concursos mais novos (sem ela, todos)"),
+                           QStringLiteral("N")),
+        QCommandLineOption(Option("bets"),
+                           QStringLiteral("um grupo de apostas, com o nome do arquivo: uma aposta por linha,\n"
+                                          "de 6 a 15 números de 1 a 60 separados por \";\""),
+                           QStringLiteral("ARQUIVO")),
+        QCommandLineOption(Option("out"), QStringLiteral("o arquivo de resultados a gravar"),
+                           QStringLiteral("NOME.Result")),
+        QCommandLineOption(Option("levels"),
+                           QStringLiteral("os níveis de acerto do resumo, de 1 (Sol) a 6 (Sena);\n"
+                                          "sem ela, 4,5,6 (Quadra, Quina e Sena)"),
+                           QStringLiteral("4,5,6")),
+    };
+    command.Usage = QStringLiteral("uso: norvadel-cli ") + synopsis;
+    command.MissingValue = QStringLiteral("falta o valor de %1 (") + command.Usage + u')';
+    return command;
+}
+
+TCliCommand ImportCommand()
+{
+    TCliCommand command;
+    command.Usages = {QStringLiteral("import ARQUIVO --data-folder PASTA")};
+    command.Description = QStringLiteral(
+        "Acrescenta os concursos de um arquivo de importação ou da planilha de resultados (.xlsx) a\n"
+        "PASTA/Concursos.inx, como a importação da tela de resultados, e diz quantos foram acrescentados\n"
+        "e quantos ignorados. Um arquivo do qual nenhum concurso pode ser lido não muda nada e é um erro.");
+    command.Options = {QCommandLineOption(Option("data-folder"),
+                                          QStringLiteral("a pasta de dados que tem (ou terá) o Concursos.inx"),
+                                          QStringLiteral("PASTA"))};
+    command.Usage = QStringLiteral("uso: norvadel-cli import ARQUIVO --data-folder PASTA");
+    command.MissingValue = QStringLiteral("falta o valor de %1 (") + command.Usage + u')';
+    return command;
+}
 
 } // namespace
 
 int RunCheck(const QStringList& aArgs)
 {
-    const QString usage = QString::fromUtf8(kCheckUsage);
-    QString contestsFile;
-    QString outFile;
-    QStringList betFiles;
+    const TCliCommand command = CheckCommand();
+    const QString& usage = command.Usage;
+    QCommandLineParser parser;
+    if (!CommandParse(parser, command, aArgs))
+        return kExitOk;
+    if (!parser.positionalArguments().isEmpty())
+        throw CliError(
+            QStringLiteral("argumento desconhecido: %1 (%2)").arg(parser.positionalArguments().first(), usage));
+    const QString contestsFile = parser.value(Option("contests"));
+    const QString outFile = parser.value(Option("out"));
+    const QStringList betFiles = parser.values(Option("bets"));
     int last = std::numeric_limits<int>::max();
-    std::array<bool, 6> levels{false, false, false, true, true, true};
-    for (int i = 0; i < aArgs.size(); ++i) {
-        const QString& arg = aArgs[i];
-        if (arg == u"--contests") {
-            contestsFile = OptionValue(aArgs, i, usage);
-        } else if (arg == u"--bets") {
-            betFiles.append(OptionValue(aArgs, i, usage));
-        } else if (arg == u"--out") {
-            outFile = OptionValue(aArgs, i, usage);
-        } else if (arg == u"--last") {
-            const QString value = OptionValue(aArgs, i, usage);
-            if (!TryStrToInt(value, last) || last < 0)
-                throw CliError(QStringLiteral("valor inválido em --last: \"%1\" (use um número inteiro)").arg(value));
-        } else if (arg == u"--levels") {
-            levels = LevelsParse(OptionValue(aArgs, i, usage));
-        } else {
-            throw CliError(QStringLiteral("argumento desconhecido: %1 (%2)").arg(arg, usage));
-        }
+    if (parser.isSet(Option("last"))) {
+        const QString value = parser.value(Option("last"));
+        if (!TryStrToInt(value, last) || last < 0)
+            throw CliError(QStringLiteral("valor inválido em --last: \"%1\" (use um número inteiro)").arg(value));
     }
+    std::array<bool, 6> levels{false, false, false, true, true, true};
+    if (parser.isSet(Option("levels")))
+        levels = LevelsParse(parser.value(Option("levels")));
     if (contestsFile.isEmpty() || betFiles.isEmpty() || outFile.isEmpty())
         throw CliError(usage);
 
@@ -156,17 +195,16 @@ int RunCheck(const QStringList& aArgs)
 
 int RunImport(const QStringList& aArgs)
 {
-    const QString usage = QStringLiteral("uso: norvadel-cli import ARQUIVO --data-folder PASTA");
-    QString importFile;
-    QString dataFolder;
-    for (int i = 0; i < aArgs.size(); ++i) {
-        if (aArgs[i] == u"--data-folder")
-            dataFolder = OptionValue(aArgs, i, usage);
-        else if (importFile.isEmpty() && !aArgs[i].startsWith(QStringLiteral("--")))
-            importFile = aArgs[i];
-        else
-            throw CliError(QStringLiteral("argumento desconhecido: %1 (%2)").arg(aArgs[i], usage));
-    }
+    const TCliCommand command = ImportCommand();
+    const QString& usage = command.Usage;
+    QCommandLineParser parser;
+    if (!CommandParse(parser, command, aArgs))
+        return kExitOk;
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        throw CliError(QStringLiteral("argumento desconhecido: %1 (%2)").arg(files[1], usage));
+    const QString importFile = files.value(0);
+    const QString dataFolder = parser.value(Option("data-folder"));
     if (importFile.isEmpty() || dataFolder.isEmpty())
         throw CliError(usage);
     if (!QFileInfo(dataFolder).isDir())

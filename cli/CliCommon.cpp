@@ -1,5 +1,6 @@
 #include "cli/CliCommon.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -10,7 +11,78 @@ void Print(const QString& aText, std::FILE* aStream)
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), aStream);
 }
 
+QCommandLineOption HelpOption()
+{
+    return QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("mostra esta ajuda"));
+}
+
+// "-h, --help" or "--contests ARQUIVO", as the help lists an option.
+QString OptionTitle(const QCommandLineOption& aOption)
+{
+    QStringList names;
+    for (const QString& name : aOption.names())
+        names.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
+    QString title = names.join(QStringLiteral(", "));
+    if (!aOption.valueName().isEmpty())
+        title += u' ' + aOption.valueName();
+    return title;
+}
+
+// An option as it was typed, from the name the parser gives back without its dashes.
+QString OptionAsTyped(const QString& aName)
+{
+    return (aName.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + aName;
+}
+
 } // namespace
+
+QString CommandHelp(const TCliCommand& aCommand)
+{
+    QString help;
+    for (qsizetype i = 0; i < aCommand.Usages.size(); ++i)
+        help += (i == 0 ? QStringLiteral("Uso: ") : QStringLiteral("     ")) + QStringLiteral("norvadel-cli ") +
+                aCommand.Usages[i] + u'\n';
+    help += u'\n' + aCommand.Description + u'\n';
+
+    QList<QCommandLineOption> options = aCommand.Options;
+    options.append(HelpOption());
+    qsizetype width = 0;
+    for (const QCommandLineOption& option : std::as_const(options))
+        width = std::max(width, OptionTitle(option).size());
+    help += QStringLiteral("\nOpções:\n");
+    for (const QCommandLineOption& option : std::as_const(options)) {
+        const QStringList lines = option.description().split(u'\n');
+        help += QStringLiteral("  ") + OptionTitle(option).leftJustified(width + 2) + lines.first() + u'\n';
+        for (const QString& line : lines.mid(1))
+            help += QString(width + 4, u' ') + line + u'\n';
+    }
+    return help;
+}
+
+bool CommandParse(QCommandLineParser& aParser, const TCliCommand& aCommand, const QStringList& aArgs)
+{
+    const QCommandLineOption help = HelpOption();
+    aParser.addOptions(aCommand.Options);
+    aParser.addOption(help);
+    if (aCommand.OptionsEndAtArgument)
+        aParser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    // The parser skips the first argument, the program's name.
+    const bool parsed = aParser.parse(QStringList{QStringLiteral("norvadel-cli")} + aArgs);
+    if (aParser.isSet(help)) {
+        PrintOut(CommandHelp(aCommand));
+        return false;
+    }
+    if (parsed)
+        return true;
+    const QStringList unknown = aParser.unknownOptionNames();
+    if (!unknown.isEmpty())
+        throw CliError(
+            QStringLiteral("argumento desconhecido: %1 (%2)").arg(OptionAsTyped(unknown.first()), aCommand.Usage));
+    // The parser takes whatever follows an option as its value: only the last argument can miss it.
+    if (!aArgs.isEmpty() && aArgs.last().startsWith(u'-'))
+        throw CliError(aCommand.MissingValue.arg(aArgs.last()));
+    throw CliError(QStringLiteral("argumento inválido: %1 (%2)").arg(aParser.errorText(), aCommand.Usage));
+}
 
 void PrintOut(const QString& aText)
 {

@@ -3,6 +3,9 @@
 // What every norvadel-cli command shares: usage errors and file errors end the command with
 // one clear line on stderr and exit status 2.
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +25,27 @@ public:
 private:
     QString FMessage;
 };
+
+// A command's options and help, for QCommandLineParser.
+struct TCliCommand
+{
+    QStringList Usages;                // the forms of the command, after "norvadel-cli "
+    QString Description;               // what it does; lines of at most 100 columns
+    QList<QCommandLineOption> Options; // -h, --help comes on its own
+    QString Usage;                     // the short usage that closes its errors ("uso: ...")
+    QString MissingValue;              // the error of an option without its value; %1 is the option
+    // Whether the first argument that is no option ends the options (a text that starts with "-"
+    // then needs no "--" before it).
+    bool OptionsEndAtArgument = false;
+};
+
+// The help of aCommand, as "norvadel-cli COMMAND --help" prints it.
+QString CommandHelp(const TCliCommand& aCommand);
+
+// Parses aArgs (the arguments after the command's name) into aParser. Returns false when --help
+// was asked, after printing the help: the command then ends with exit status 0. An unknown option
+// or an option without its value throws CliError.
+bool CommandParse(QCommandLineParser& aParser, const TCliCommand& aCommand, const QStringList& aArgs);
 
 // Writes the whole text, NUL characters included.
 void PrintOut(const QString& aText);

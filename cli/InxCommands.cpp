@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace {
 // A missing file is an empty document to the store, but a mistake on the command line.
 void RequireReadable(const QString& aFileName)
@@ -23,6 +25,22 @@ void RequireReadable(const QString& aFileName)
     QFile file(aFileName);
     if (!file.open(QIODevice::ReadOnly))
         throw CliError(QStringLiteral("não foi possível ler %1: %2").arg(aFileName, file.errorString()));
+}
+
+TCliCommand InxCommand()
+{
+    TCliCommand command;
+    command.Usages = {QStringLiteral("inx resave IN OUT"), QStringLiteral("inx dump FILE [--key NOME]")};
+    command.Description =
+        QStringLiteral("resave carrega o arquivo INX IN e o grava em OUT na forma canônica.\n"
+                       "dump mostra a árvore do arquivo INX FILE: seções, headers, chaves, mults e comentários.");
+    command.Options = {QCommandLineOption(QStringLiteral("key"),
+                                          QStringLiteral("com dump, decifra as linhas cifradas dos mults com a\n"
+                                                         "primeira palavra de NOME"),
+                                          QStringLiteral("NOME"))};
+    command.Usage = QStringLiteral("uso: inx resave IN OUT | inx dump FILE [--key NOME]");
+    command.MissingValue = QStringLiteral("%1 precisa de um nome");
+    return command;
 }
 
 int Resave(const QStringList& aArgs)
@@ -117,25 +135,14 @@ private:
     QString FOut;
 };
 
-int Dump(const QStringList& aArgs)
+// aArgs: the file; aKeyName: the name given with --key, if any.
+int Dump(const QStringList& aArgs, const std::optional<QString>& aKeyName)
 {
-    QString fileName;
-    QString keyName;
-    bool decipher = false;
-    for (qsizetype i = 0; i < aArgs.size(); ++i) {
-        if (aArgs[i] == u"--key") {
-            if (i + 1 >= aArgs.size())
-                throw CliError(QStringLiteral("--key precisa de um nome"));
-            keyName = aArgs[++i];
-            decipher = true;
-        } else if (fileName.isEmpty()) {
-            fileName = aArgs[i];
-        } else {
-            throw CliError(QStringLiteral("uso: inx dump FILE [--key NOME]"));
-        }
-    }
-    if (fileName.isEmpty())
+    if (aArgs.size() != 1)
         throw CliError(QStringLiteral("uso: inx dump FILE [--key NOME]"));
+    const QString& fileName = aArgs.first();
+    const QString keyName = aKeyName.value_or(QString());
+    const bool decipher = aKeyName.has_value();
     RequireReadable(fileName);
 
     TManager store(fileName, true);
@@ -165,12 +172,20 @@ int Dump(const QStringList& aArgs)
 
 int RunInx(const QStringList& aArgs)
 {
-    if (aArgs.isEmpty())
+    QCommandLineParser parser;
+    if (!CommandParse(parser, InxCommand(), aArgs))
+        return kExitOk;
+    const QStringList args = parser.positionalArguments();
+    if (args.isEmpty())
         throw CliError(QStringLiteral("inx: falta o subcomando (resave ou dump)"));
-    const QString& command = aArgs.first();
-    if (command == u"resave")
-        return Resave(aArgs.mid(1));
+    const QString& command = args.first();
+    const bool keyGiven = parser.isSet(QStringLiteral("key"));
+    if (command == u"resave") {
+        if (keyGiven)
+            throw CliError(QStringLiteral("uso: inx resave IN OUT"));
+        return Resave(args.mid(1));
+    }
     if (command == u"dump")
-        return Dump(aArgs.mid(1));
+        return Dump(args.mid(1), keyGiven ? std::optional(parser.value(QStringLiteral("key"))) : std::nullopt);
     throw CliError(QStringLiteral("inx: subcomando desconhecido: %1").arg(command));
 }

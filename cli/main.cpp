@@ -3,6 +3,7 @@
 #include "cli/CliCommon.h"
 #include "util/Exceptions.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -20,7 +21,8 @@ const char* const kUsage =
     "                               (Concursos.inx ou arquivo de importação) e grava o .Result\n"
     "  import ARQUIVO --data-folder PASTA\n"
     "                               importa um arquivo de concursos para PASTA/Concursos.inx\n"
-    "  --help                       mostra esta ajuda\n"
+    "  -h, --help                   mostra esta ajuda; depois de um comando, a ajuda do comando\n"
+    "  -v, --version                mostra a versão do programa\n"
     "\n"
     "Erros (arquivo ilegível, argumentos inválidos, texto que não decifra) saem com código 2.\n";
 } // namespace
@@ -28,18 +30,42 @@ const char* const kUsage =
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("norvadel-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(NORVADEL_VERSION));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.isEmpty()) {
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() < 2) {
         PrintErr(QString::fromUtf8(kUsage));
         return kExitError;
     }
-    const QString command = args.takeFirst();
     try {
-        if (command == u"--help" || command == u"-h" || command == u"help") {
+        // The options before the command are the tool's own; the rest belongs to the command.
+        QCommandLineParser parser;
+        const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+        const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
+        parser.addOptions({help, version});
+        parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+        if (!parser.parse(arguments)) {
+            const QStringList unknown = parser.unknownOptionNames();
+            const QString option = unknown.isEmpty()             ? arguments.value(1)
+                                   : unknown.first().size() == 1 ? QStringLiteral("-") + unknown.first()
+                                                                 : QStringLiteral("--") + unknown.first();
+            throw CliError(QStringLiteral("argumento desconhecido: %1 (veja norvadel-cli --help)").arg(option));
+        }
+        QStringList args = parser.positionalArguments();
+        if (parser.isSet(help) || args.value(0) == u"help") {
             PrintOut(QString::fromUtf8(kUsage));
             return kExitOk;
         }
+        if (parser.isSet(version)) {
+            PrintOut(QStringLiteral("norvadel-cli %1\n").arg(QCoreApplication::applicationVersion()));
+            return kExitOk;
+        }
+        if (args.isEmpty()) {
+            PrintErr(QString::fromUtf8(kUsage));
+            return kExitError;
+        }
+        const QString command = args.takeFirst();
         if (command == u"inx")
             return RunInx(args);
         if (command == u"crypt")

@@ -1,6 +1,7 @@
 #include "util/Globals.h"
 
 QString ExeFolder;
+QStringList ResourceFolders;
 QString AppName;
 QString DataFolder;
 QString UserFolder;

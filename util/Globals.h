@@ -7,11 +7,12 @@
 #include <QString>
 #include <QStringList>
 
-extern QString ExeFolder;         // folder of the program, ending with the separator
-extern QString AppName;           // "Norvadel" once start-up has passed the splash
-extern QString DataFolder;        // documents folder + "Obrix/Norvadel", no trailing separator
-extern QString UserFolder;        // DataFolder + "/" + login name; empty until the first login
-extern QString LogContext;        // value text of the start-up and close log entries
-extern QStringList CrashLogLines; // newest log day, shown by the crash report
-extern bool Logado;               // a user is logged in
-extern QString LoginName;         // login name of the last successful login
+extern QString ExeFolder;           // folder of the program, ending with the separator
+extern QStringList ResourceFolders; // where bg.jpg and the help are looked up, in order (ResourceFind)
+extern QString AppName;             // "Norvadel" once start-up has passed the splash
+extern QString DataFolder;          // documents folder + "Obrix/Norvadel", no trailing separator
+extern QString UserFolder;          // DataFolder + "/" + login name; empty until the first login
+extern QString LogContext;          // value text of the start-up and close log entries
+extern QStringList CrashLogLines;   // newest log day, shown by the crash report
+extern bool Logado;                 // a user is logged in
+extern QString LoginName;           // login name of the last successful login

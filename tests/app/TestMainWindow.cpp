@@ -23,6 +23,8 @@
 #include "tests/TestFiles.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -72,6 +74,8 @@ private Q_SLOTS:
     void panelsRevealNearTheirEdge_data();
     void panelsRevealNearTheirEdge();
     void aboutAndHelpLinks();
+    void helpOpensTheGuideOrTheChm_data();
+    void helpOpensTheGuideOrTheChm();
     void enterMovesTheFocusLikeTab();
     void endRequestClosesInOrder();
 
@@ -93,6 +97,19 @@ class TPlainScreen : public TfrmBasic
 {
 public:
     using TfrmBasic::TfrmBasic;
+};
+
+// Takes the files the program asks the desktop to open, in place of the desktop.
+class TOpenedFiles : public QObject
+{
+    Q_OBJECT
+public:
+    TOpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~TOpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList Files;
+
+public Q_SLOTS:
+    void Open(const QUrl& aUrl) { Files.append(aUrl.toLocalFile()); }
 };
 } // namespace
 
@@ -655,7 +672,39 @@ void TestMainWindow::aboutAndHelpLinks()
     QTest::mouseClick(frmApresentaNorvadel->lbl3, Qt::LeftButton);
     QCOMPARE(shell.Answers->Messages,
              QStringList({"Não implementado nesta versão",
-                          "Arquivo de ajuda não encontrado: " + shell.Program(QStringLiteral("Norvadel.chm"))}));
+                          "Arquivo de ajuda não encontrado: " + shell.Program(QStringLiteral("ajuda/index.html"))}));
+}
+
+void TestMainWindow::helpOpensTheGuideOrTheChm_data()
+{
+    QTest::addColumn<QStringList>("files"); // "program/..." or "data/..." (the installed data folder)
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("the guide beside the program")
+        << QStringList{"program/ajuda/index.html", "data/ajuda/index.html"} << "program/ajuda/index.html";
+    QTest::newRow("the installed guide") << QStringList{"data/ajuda/index.html"} << "data/ajuda/index.html";
+    QTest::newRow("a Norvadel.chm in the program folder")
+        << QStringList{"program/Norvadel.chm", "data/ajuda/index.html"} << "program/Norvadel.chm";
+}
+
+void TestMainWindow::helpOpensTheGuideOrTheChm()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, opened);
+    TShell shell;
+    const auto path = [&](const QString& aFile) {
+        return QDir::cleanPath(shell.Program(QStringLiteral("../") + aFile));
+    };
+    for (const QString& file : files) {
+        QVERIFY(QDir().mkpath(QFileInfo(path(file)).path()));
+        WriteAll(path(file), "<html></html>");
+    }
+    shell.Start();
+    // As an installed copy looks: the program folder first, then the data folder.
+    ResourceFolders = {shell.Program(), path(QStringLiteral("data"))};
+    TOpenedFiles desktop;
+    QTest::mouseClick(frmApresentaNorvadel->lbl3, Qt::LeftButton);
+    QCOMPARE(shell.Answers->Messages, QStringList());
+    QCOMPARE(desktop.Files, QStringList{path(opened)});
 }
 
 void TestMainWindow::enterMovesTheFocusLikeTab()
