@@ -43,6 +43,8 @@ class TSheetReader
 {
 public:
     explicit TSheetReader(const QString& aFileName) : FFileName(aFileName) {}
+    // The spreadsheet held in aData (which must outlive the reader); aName stands for it in messages.
+    TSheetReader(const QByteArray& aData, const QString& aName) : FFileName(aName), FData(&aData) {}
 
     QStringList Lines();
 
@@ -81,6 +83,7 @@ private:
     void LineSet(int aRow, const QString& aLine);
 
     QString FFileName;
+    const QByteArray* FData = nullptr; // read from memory rather than from FFileName
     TZip FZip;
     QStringList FShared;
     QStringList FLines;              // the import lines, by row number less one
@@ -468,9 +471,22 @@ void TSheetReader::LineSet(int aRow, const QString& aLine)
 
 QStringList TSheetReader::Lines()
 {
-    const QByteArray name = QFile::encodeName(FFileName);
     int error = 0;
-    FZip.reset(zip_open(name.constData(), ZIP_RDONLY, &error));
+    if (FData) {
+        zip_error_t opening;
+        zip_error_init(&opening);
+        zip_source_t* source = zip_source_buffer_create(FData->constData(), zip_uint64_t(FData->size()), 0, &opening);
+        if (source) {
+            FZip.reset(zip_open_from_source(source, ZIP_RDONLY, &opening));
+            if (!FZip)
+                zip_source_free(source);
+        }
+        error = zip_error_code_zip(&opening);
+        zip_error_fini(&opening);
+    } else {
+        const QByteArray name = QFile::encodeName(FFileName);
+        FZip.reset(zip_open(name.constData(), ZIP_RDONLY, &error));
+    }
     if (!FZip) {
         if (error == ZIP_ER_NOZIP || error == ZIP_ER_INCONS)
             Fail(QStringLiteral("não é uma planilha do Excel (.xlsx)"));
@@ -505,6 +521,12 @@ QStringList ContestSheetRead(const QString& aFileName)
         throw EInOutError(
             QStringLiteral("Não foi possível ler a planilha \"%1\": o arquivo não existe.").arg(aFileName));
     TSheetReader reader(aFileName);
+    return reader.Lines();
+}
+
+QStringList ContestSheetRead(const QByteArray& aData, const QString& aName)
+{
+    TSheetReader reader(aData, aName);
     return reader.Lines();
 }
 
