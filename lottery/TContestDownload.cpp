@@ -40,6 +40,16 @@ TDownloadSettings DownloadSettingsRead(const QString& aProgramFolder)
     return settings;
 }
 
+QString DownloadReport(int aAdded, int aSkipped)
+{
+    if (aAdded == 0)
+        return QStringLiteral("Resultados baixados: nenhum concurso novo. A lista já tem os %1 concursos da planilha.")
+            .arg(aSkipped);
+    if (aAdded == 1)
+        return QStringLiteral("Resultados baixados: 1 concurso novo foi adicionado à lista.");
+    return QStringLiteral("Resultados baixados: %1 concursos novos foram adicionados à lista.").arg(aAdded);
+}
+
 TContestDownload::TContestDownload(QObject* aParent) : QObject(aParent), FSilence(new QTimer(this))
 {
     FSilence->setSingleShot(true);

@@ -35,6 +35,10 @@ QString OperatorResultsUrl();
 // and 30 seconds for what is missing, empty or not a positive whole number of seconds.
 TDownloadSettings DownloadSettingsRead(const QString& aProgramFolder);
 
+// What "Baixar resultados" tells once the downloaded contests are in: how many were new, or that
+// the list already had every one (aSkipped, the contests of the sheet already listed).
+QString DownloadReport(int aAdded, int aSkipped);
+
 class TContestDownload : public QObject
 {
     Q_OBJECT
