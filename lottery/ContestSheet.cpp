@@ -93,13 +93,23 @@ private:
     QStringList FFirstCells;
 };
 
+char16_t Code(QChar aChar)
+{
+    return aChar.unicode();
+}
+char16_t Code(char aChar)
+{
+    return char16_t(uchar(aChar));
+}
+
 // The 0-based column of a cell reference ("C5" is 2); -1 when it holds no column letters.
-int ColumnOf(QStringView aReference)
+template <class TView> int ColumnOf(TView aReference)
 {
     int column = 0;
     qsizetype letters = 0;
-    for (const QChar ch : aReference) {
-        const char16_t c = ch.unicode() >= u'a' && ch.unicode() <= u'z' ? ch.unicode() - 32 : ch.unicode();
+    for (const auto ch : aReference) {
+        const char16_t code = Code(ch);
+        const char16_t c = code >= u'a' && code <= u'z' ? code - 32 : code;
         if (c < u'A' || c > u'Z')
             break;
         column = column * 26 + (c - u'A' + 1);
@@ -110,10 +120,10 @@ int ColumnOf(QStringView aReference)
 }
 
 // The 1-based row of a cell or row reference ("C5" and "5" give 5); 0 when it holds none.
-int RowOf(QStringView aReference)
+template <class TView> int RowOf(TView aReference)
 {
     qsizetype start = 0;
-    while (start < aReference.size() && !aReference[start].isDigit())
+    while (start < aReference.size() && !(Code(aReference[start]) >= u'0' && Code(aReference[start]) <= u'9'))
         ++start;
     bool ok = false;
     const int row = aReference.sliced(start).toInt(&ok);
@@ -157,6 +167,37 @@ bool IsName(const TQuickXml& aXml, const char* aName)
 {
     return aXml.NameIs(aName);
 }
+// A cell's or row's "t" or "r" attribute handed to aUse as a view. These hold letters and digits
+// only, so the quick reader's bytes serve as they stand, without a string per cell, unless they
+// hold a reference.
+template <class TUse> auto WithAttribute(const QXmlStreamReader& aXml, const char* aName, TUse aUse)
+{
+    return aUse(aXml.attributes().value(QLatin1StringView(aName)));
+}
+template <class TUse> auto WithAttribute(const TQuickXml& aXml, const char* aName, TUse aUse)
+{
+    const std::string_view raw = aXml.AttributeRaw(aName);
+    if (raw.find('&') == std::string_view::npos)
+        return aUse(QLatin1StringView(raw.data(), qsizetype(raw.size())));
+    const QString decoded = aXml.attributes().value(QString::fromLatin1(aName));
+    return aUse(QStringView(decoded));
+}
+
+enum class TCellType
+{
+    Number, // no type, "n" and the others: the value as a number is written
+    Shared, // "s": the value indexes the shared strings
+    Text,   // "str", "inlineStr", "e": the value is the text
+};
+template <class TView> TCellType CellTypeOf(TView aType)
+{
+    if (aType == QLatin1StringView("s"))
+        return TCellType::Shared;
+    if (aType == QLatin1StringView("inlineStr") || aType == QLatin1StringView("str") || aType == QLatin1StringView("e"))
+        return TCellType::Text;
+    return TCellType::Number;
+}
+
 QByteArray NameOf(const QXmlStreamReader& aXml)
 {
     return aXml.name().toLatin1();
@@ -329,7 +370,7 @@ template <class TParse> void TSheetReader::PartParse(const QString& aPart, TPars
 
 template <class TXml> QString TSheetReader::CellValue(TXml& aXml, const QString& aPart) const
 {
-    const QString type = QStringView(aXml.attributes().value(QStringLiteral("t"))).toString();
+    const TCellType type = WithAttribute(aXml, "t", [](auto aType) { return CellTypeOf(aType); });
     QString value;
     bool inlineText = false;
     while (!aXml.atEnd()) {
@@ -348,7 +389,7 @@ template <class TXml> QString TSheetReader::CellValue(TXml& aXml, const QString&
         }
     }
     XmlCheck(aXml, aPart);
-    if (type == u"s") {
+    if (type == TCellType::Shared) {
         bool ok = false;
         const int index = value.trimmed().toInt(&ok);
         if (!ok || index < 0 || index >= FShared.size())
@@ -356,7 +397,7 @@ template <class TXml> QString TSheetReader::CellValue(TXml& aXml, const QString&
                      .arg(value));
         return FShared[index];
     }
-    if (type == u"inlineStr" || type == u"str" || type == u"e" || inlineText)
+    if (type == TCellType::Text || inlineText)
         return value;
     return NumberText(value.trimmed());
 }
@@ -383,7 +424,7 @@ template <class TXml> void TSheetReader::SheetParse(TXml& xml, const QString& aP
         if (!xml.isStartElement())
             continue;
         if (IsName(xml, "row")) {
-            const int given = RowOf(xml.attributes().value(QStringLiteral("r")));
+            const int given = WithAttribute(xml, "r", [](auto aReference) { return RowOf(aReference); });
             row = given > 0 ? given : row + 1;
             if (row > kLongest)
                 Fail(QStringLiteral("a folha tem linhas demais"));
@@ -391,7 +432,7 @@ template <class TXml> void TSheetReader::SheetParse(TXml& xml, const QString& aP
             cells.resize(0);
             inRow = true;
         } else if (IsName(xml, "c") && inRow) {
-            const int given = ColumnOf(xml.attributes().value(QStringLiteral("r")));
+            const int given = WithAttribute(xml, "r", [](auto aReference) { return ColumnOf(aReference); });
             column = given >= 0 ? given : column + 1;
             if (column >= kWidest)
                 Fail(QStringLiteral("a linha %1 da folha tem colunas demais").arg(row));
@@ -449,10 +490,11 @@ void TSheetReader::RowEnd(int aRow, const QStringList& aCells)
     }
     // One line per row, at the row's own place: the import names a bad line by its number.
     QString line;
+    line.reserve(64);
     bool empty = true;
     for (std::size_t f = 0; f < FWanted.size(); ++f) {
         const int c = FWanted[f];
-        const QString field = c >= 0 && c < aCells.size() ? aCells[c].trimmed() : QString();
+        const QStringView field = c >= 0 && c < aCells.size() ? QStringView(aCells[c]).trimmed() : QStringView();
         empty = empty && field.isEmpty();
         if (f > 0)
             line += u'\t';

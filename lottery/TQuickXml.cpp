@@ -1,5 +1,7 @@
 #include "lottery/TQuickXml.h"
 
+#include <QVarLengthArray>
+
 #include <cstring>
 
 namespace {
@@ -7,12 +9,6 @@ namespace {
 bool IsSpace(char aChar)
 {
     return aChar == ' ' || aChar == '\t' || aChar == '\r' || aChar == '\n';
-}
-
-std::string_view Local(std::string_view aQualified)
-{
-    const std::size_t colon = aQualified.find(':');
-    return colon == std::string_view::npos ? aQualified : aQualified.substr(colon + 1);
 }
 
 } // namespace
@@ -38,7 +34,7 @@ void TQuickXml::readNext()
     if (FAtEnd)
         return;
     if (FPendingEnd) {
-        FPendingEnd = false;
+        FPendingEnd = false; // FName is still the element's
         FOpen.pop_back();
         FToken = tkEnd;
         return;
@@ -65,49 +61,58 @@ void TQuickXml::readNext()
             FToken = tkText;
             return;
         }
-        const std::string_view rest(FAt, std::size_t(FEnd - FAt));
-        if (rest.starts_with("<?")) {
-            const std::size_t close = rest.find("?>");
-            if (close == std::string_view::npos)
+        const char second = FEnd - FAt > 1 ? FAt[1] : '\0';
+        if (second == '/') {
+            // An end tag repeats the innermost open element's name; blanks may follow it.
+            if (FOpen.empty())
                 return Fail();
-            FAt += close + 2;
-            continue;
+            const TOpen& open = FOpen.back();
+            const char* at = FAt + 2;
+            if (std::size_t(FEnd - at) < open.Name.size() || std::memcmp(at, open.Name.data(), open.Name.size()) != 0)
+                return Fail();
+            at += open.Name.size();
+            while (at < FEnd && IsSpace(*at))
+                ++at;
+            if (at >= FEnd || *at != '>')
+                return Fail();
+            FName = open.Local;
+            FOpen.pop_back();
+            FAt = at + 1;
+            FToken = tkEnd;
+            return;
         }
-        if (rest.starts_with("<!--")) {
+        if (second == '?' || second == '!') {
+            const std::string_view rest(FAt, std::size_t(FEnd - FAt));
+            if (second == '?') {
+                const std::size_t close = rest.find("?>");
+                if (close == std::string_view::npos)
+                    return Fail();
+                FAt += close + 2;
+                continue;
+            }
+            if (!rest.starts_with("<!--"))
+                return Fail(); // a DOCTYPE or CDATA
             const std::size_t close = rest.find("-->", 4);
             if (close == std::string_view::npos)
                 return Fail();
             FAt += close + 3;
             continue;
         }
-        if (rest.starts_with("<!"))
-            return Fail(); // a DOCTYPE or CDATA
-        if (rest.starts_with("</")) {
-            const std::size_t close = rest.find('>');
-            if (close == std::string_view::npos)
-                return Fail();
-            std::string_view name = rest.substr(2, close - 2);
-            while (!name.empty() && IsSpace(name.back()))
-                name.remove_suffix(1);
-            if (FOpen.empty() || FOpen.back() != name)
-                return Fail();
-            FOpen.pop_back();
-            FName = Local(name);
-            FAt += close + 1;
-            FToken = tkEnd;
-            return;
-        }
         // A start tag: its name, then attributes up to the ">" outside quotes.
-        std::size_t i = 1;
-        while (i < rest.size() && !IsSpace(rest[i]) && rest[i] != '/' && rest[i] != '>')
-            ++i;
-        const std::string_view name = rest.substr(1, i - 1);
+        const char* at = FAt + 1;
+        const char* colon = nullptr;
+        while (at < FEnd && !IsSpace(*at) && *at != '/' && *at != '>') {
+            if (*at == ':' && !colon)
+                colon = at;
+            ++at;
+        }
+        const std::string_view name(FAt + 1, std::size_t(at - FAt - 1));
         if (name.empty())
             return Fail();
-        const std::size_t attributes = i;
+        const char* attributes = at;
         char quote = 0;
-        for (; i < rest.size(); ++i) {
-            const char ch = rest[i];
+        for (; at < FEnd; ++at) {
+            const char ch = *at;
             if (quote) {
                 if (ch == quote)
                     quote = 0;
@@ -117,20 +122,20 @@ void TQuickXml::readNext()
                 break;
             }
         }
-        if (i >= rest.size() || rest[i] != '>')
+        if (at >= FEnd || *at != '>')
             return Fail();
-        const bool empty = rest[i - 1] == '/';
-        FAttributes = rest.substr(attributes, i - attributes - (empty ? 1 : 0));
-        FOpen.push_back(name);
-        FName = Local(name);
+        const bool empty = at[-1] == '/';
+        FAttributes = std::string_view(attributes, std::size_t(at - attributes) - (empty ? 1 : 0));
+        FName = colon ? std::string_view(colon + 1, std::size_t(name.data() + name.size() - colon - 1)) : name;
+        FOpen.push_back({name, FName});
         FPendingEnd = empty;
-        FAt += i + 1;
+        FAt = at + 1;
         FToken = tkStart;
         return;
     }
 }
 
-QString TQuickXml::Attribute(QStringView aName) const
+std::string_view TQuickXml::AttributeRaw(std::string_view aName) const
 {
     std::string_view rest = FAttributes;
     for (;;) {
@@ -138,7 +143,7 @@ QString TQuickXml::Attribute(QStringView aName) const
             rest.remove_prefix(1);
         const std::size_t equals = rest.find('=');
         if (rest.empty() || equals == std::string_view::npos)
-            return QString();
+            return {};
         std::string_view name = rest.substr(0, equals);
         while (!name.empty() && IsSpace(name.back()))
             name.remove_suffix(1);
@@ -146,19 +151,30 @@ QString TQuickXml::Attribute(QStringView aName) const
         while (!rest.empty() && IsSpace(rest.front()))
             rest.remove_prefix(1);
         if (rest.empty() || (rest.front() != '"' && rest.front() != '\''))
-            return QString();
+            return {};
         const std::size_t close = rest.find(rest.front(), 1);
         if (close == std::string_view::npos)
-            return QString();
+            return {};
         const std::string_view value = rest.substr(1, close - 1);
         rest.remove_prefix(close + 1);
-        if (QLatin1String(name.data(), qsizetype(name.size())) == aName) {
-            QString text;
-            // An attribute with an unknown reference reads empty here; the sheet reader looks at
-            // positions and types only, which hold none.
-            return Decode(value, text) ? text : QString();
-        }
+        if (name == aName)
+            return value;
     }
+}
+
+QString TQuickXml::Attribute(QStringView aName) const
+{
+    // Attribute names asked for are ASCII; no other matches.
+    QVarLengthArray<char, 32> name;
+    for (const QChar ch : aName) {
+        if (ch.unicode() > 0x7F)
+            return QString();
+        name.append(char(ch.unicode()));
+    }
+    QString text;
+    // An attribute with an unknown reference reads empty here; the sheet reader looks at
+    // positions and types only, which hold none.
+    return Decode(AttributeRaw(std::string_view(name.constData(), std::size_t(name.size()))), text) ? text : QString();
 }
 
 bool TQuickXml::Decode(std::string_view aRaw, QString& aText)
@@ -219,8 +235,9 @@ QString TQuickXml::readElementText(QXmlStreamReader::ReadElementTextBehaviour)
     while (!FAtEnd) {
         readNext();
         if (FToken == tkText) {
+            // Most elements hold one piece of text: it becomes the result without a copy.
             QString piece;
-            if (!Decode(FText, piece)) {
+            if (!Decode(FText, text.isEmpty() ? text : piece)) {
                 Fail();
                 break;
             }

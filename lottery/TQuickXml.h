@@ -41,6 +41,10 @@ public:
     bool isEndElement() const { return FToken == tkEnd; }
     // The element's name without its namespace prefix.
     bool NameIs(std::string_view aName) const { return FName == aName; }
+    // The value of the current start tag's attribute aName as it stands in the part, its
+    // references not replaced; empty when absent. For values compared or counted as they are (a
+    // cell's type or position): a caller that finds a "&" in it asks attributes() instead.
+    std::string_view AttributeRaw(std::string_view aName) const;
     QByteArray NameBytes() const { return QByteArray(FName.data(), qsizetype(FName.size())); }
     TAttributes attributes() const { return TAttributes(*this); }
     // The text of the current element and of the elements inside it, ending on its end.
@@ -63,11 +67,16 @@ private:
     const char* FAt;
     const char* FEnd;
     TToken FToken = tkNone;
-    std::string_view FName;              // of the current element, without its prefix
-    std::vector<std::string_view> FOpen; // qualified names of the open elements
-    std::string_view FAttributes;        // the current start tag's attributes, raw
-    std::string_view FText;              // the current text, raw
-    bool FPendingEnd = false;            // the current start tag closes itself
+    std::string_view FName; // of the current element, without its prefix
+    struct TOpen
+    {
+        std::string_view Name;  // qualified, as the end tag must repeat it
+        std::string_view Local; // without the prefix
+    };
+    std::vector<TOpen> FOpen;     // the open elements, innermost last
+    std::string_view FAttributes; // the current start tag's attributes, raw
+    std::string_view FText;       // the current text, raw
+    bool FPendingEnd = false;     // the current start tag closes itself
     bool FAtEnd = false;
     bool FError = false;
 };
