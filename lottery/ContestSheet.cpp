@@ -159,13 +159,21 @@ QString NumberText(const QString& aValue)
 }
 
 // The element names the sheet reading looks for, compared without making a string per element.
-bool IsName(const QXmlStreamReader& aXml, const char* aName)
+template <std::size_t N> bool IsName(const QXmlStreamReader& aXml, const char (&aName)[N])
 {
-    return aXml.name() == QLatin1String(aName);
+    return aXml.name() == QLatin1StringView(aName, N - 1);
 }
-bool IsName(const TQuickXml& aXml, const char* aName)
+template <std::size_t N> bool IsName(const TQuickXml& aXml, const char (&aName)[N])
 {
-    return aXml.NameIs(aName);
+    return aXml.NameIs(std::string_view(aName, N - 1));
+}
+bool IsName(const QXmlStreamReader& aXml, const QByteArray& aName)
+{
+    return aXml.name() == QLatin1StringView(aName);
+}
+bool IsName(const TQuickXml& aXml, const QByteArray& aName)
+{
+    return aXml.NameIs(std::string_view(aName.constData(), std::size_t(aName.size())));
 }
 // A cell's or row's "t" or "r" attribute handed to aUse as a view. These hold letters and digits
 // only, so the quick reader's bytes serve as they stand, without a string per cell, unless they
@@ -329,7 +337,7 @@ template <class TXml> QString TSheetReader::RunsText(TXml& aXml, const QString& 
         } else if (aXml.isEndElement()) {
             if (IsName(aXml, "rPh"))
                 --phonetic;
-            else if (IsName(aXml, element.constData()))
+            else if (IsName(aXml, element))
                 break;
         }
     }

@@ -64,22 +64,10 @@ void TQuickXml::readNext()
         const char second = FEnd - FAt > 1 ? FAt[1] : '\0';
         if (second == '/') {
             // An end tag repeats the innermost open element's name; blanks may follow it.
-            if (FOpen.empty())
+            const char* after = nullptr;
+            if (!EndTagAt(FAt, after))
                 return Fail();
-            const TOpen& open = FOpen.back();
-            const char* at = FAt + 2;
-            if (std::size_t(FEnd - at) < open.Name.size() || std::memcmp(at, open.Name.data(), open.Name.size()) != 0)
-                return Fail();
-            at += open.Name.size();
-            while (at < FEnd && IsSpace(*at))
-                ++at;
-            if (at >= FEnd || *at != '>')
-                return Fail();
-            FName = open.Local;
-            FOpen.pop_back();
-            FAt = at + 1;
-            FToken = tkEnd;
-            return;
+            return EndTake(after);
         }
         if (second == '?' || second == '!') {
             const std::string_view rest(FAt, std::size_t(FEnd - FAt));
@@ -228,9 +216,48 @@ bool TQuickXml::Decode(std::string_view aRaw, QString& aText)
     return true;
 }
 
+bool TQuickXml::EndTagAt(const char* aAt, const char*& aAfter) const
+{
+    if (FOpen.empty() || FEnd - aAt < 2 || aAt[0] != '<' || aAt[1] != '/')
+        return false;
+    const std::string_view name = FOpen.back().Name;
+    const char* at = aAt + 2;
+    if (std::size_t(FEnd - at) < name.size())
+        return false;
+    for (const char ch : name)
+        if (*at++ != ch)
+            return false;
+    while (at < FEnd && IsSpace(*at))
+        ++at;
+    if (at >= FEnd || *at != '>')
+        return false;
+    aAfter = at + 1;
+    return true;
+}
+
+void TQuickXml::EndTake(const char* aAfter)
+{
+    FName = FOpen.back().Local;
+    FOpen.pop_back();
+    FAt = aAfter;
+    FToken = tkEnd;
+}
+
 QString TQuickXml::readElementText(QXmlStreamReader::ReadElementTextBehaviour)
 {
     QString text;
+    // The usual element, one piece of text and its end tag, is read here at once.
+    if (FToken == tkStart && !FPendingEnd && !FAtEnd) {
+        const auto* lt = static_cast<const char*>(std::memchr(FAt, '<', std::size_t(FEnd - FAt)));
+        const char* after = nullptr;
+        if (lt && EndTagAt(lt, after)) {
+            if (!Decode(std::string_view(FAt, std::size_t(lt - FAt)), text))
+                Fail();
+            else
+                EndTake(after);
+            return text;
+        }
+    }
     int depth = 0;
     while (!FAtEnd) {
         readNext();
@@ -254,12 +281,35 @@ QString TQuickXml::readElementText(QXmlStreamReader::ReadElementTextBehaviour)
 
 void TQuickXml::skipCurrentElement()
 {
-    int depth = 0;
-    while (!FAtEnd) {
+    if (FToken != tkStart || FAtEnd) {
         readNext();
-        if (FToken == tkStart)
-            ++depth;
-        else if (FToken == tkEnd && depth-- == 0)
-            break;
+        return;
+    }
+    if (FPendingEnd) {
+        readNext();
+        return;
+    }
+    // Text inside an element needs no look (the part is known to be UTF-8 without a NUL, and
+    // references count only when read): the skip goes from tag to tag, and checks every end tag
+    // as readNext does.
+    const std::size_t outer = FOpen.size();
+    while (!FAtEnd) {
+        // Tags mostly follow one another; the text between them is short.
+        const char* lt = FAt;
+        while (lt < FEnd && *lt != '<')
+            ++lt;
+        if (lt == FEnd)
+            return Fail(); // the element is never closed
+        FAt = lt;
+        const char* after = nullptr;
+        if (EndTagAt(lt, after)) {
+            EndTake(after);
+            if (FOpen.size() < outer)
+                return;
+            continue;
+        }
+        readNext(); // a start tag, a comment, or an end tag that does not match
+        if (FToken == tkEnd && FOpen.size() < outer)
+            return;
     }
 }

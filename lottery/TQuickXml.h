@@ -60,6 +60,10 @@ private:
         tkText,
     };
     void Fail();
+    // Whether aAt starts the end tag of the innermost open element; aAfter then follows its ">".
+    bool EndTagAt(const char* aAt, const char*& aAfter) const;
+    // Closes the innermost open element at its end tag, which ends before aAfter.
+    void EndTake(const char* aAfter);
     QString Attribute(QStringView aName) const;
     // aRaw with its references replaced; gives up on an unknown one.
     static bool Decode(std::string_view aRaw, QString& aText);
