@@ -39,6 +39,16 @@ struct TZipFileClose
 using TZip = std::unique_ptr<zip_t, TZipClose>;
 using TZipFile = std::unique_ptr<zip_file_t, TZipFileClose>;
 
+// A cell's value as a contest line takes it. Most values of a results sheet are plain ASCII text
+// or digits: those stay views of the sheet's bytes (Ascii) until the line is built, so that a
+// cell costs no string of its own; any other value is a string (Text).
+struct TCell
+{
+    QString Text;
+    std::string_view Ascii;
+    bool IsAscii = false;
+};
+
 class TSheetReader
 {
 public:
@@ -77,9 +87,9 @@ private:
     template <class TXml> void SheetParse(TXml& aXml, const QString& aPart);
     // The text of the element aXml stands on (<si>, <is>): its <t> pieces, phonetic runs left out.
     template <class TXml> QString RunsText(TXml& aXml, const QString& aPart) const;
-    template <class TXml> QString CellValue(TXml& aXml, const QString& aPart) const;
+    template <class TXml> TCell CellValue(TXml& aXml, const QString& aPart) const;
 
-    void RowEnd(int aRow, const QStringList& aCells);
+    void RowEnd(int aRow, const std::vector<TCell>& aCells);
     void LineSet(int aRow, const QString& aLine);
 
     QString FFileName;
@@ -376,19 +386,46 @@ template <class TParse> void TSheetReader::PartParse(const QString& aPart, TPars
     }
 }
 
-template <class TXml> QString TSheetReader::CellValue(TXml& aXml, const QString& aPart) const
+// Whether a value can stay a view: printable ASCII without references (so the text is the
+// bytes), and for a number cell digits only (so it is written as it stands).
+bool PlainValue(std::string_view aRaw, bool aNumber)
+{
+    if (aNumber && aRaw.empty())
+        return false;
+    for (const char ch : aRaw) {
+        if (aNumber ? (ch < '0' || ch > '9') : (ch < 0x20 || ch > 0x7E || ch == '&'))
+            return false;
+    }
+    return true;
+}
+
+template <class TXml> TCell TSheetReader::CellValue(TXml& aXml, const QString& aPart) const
 {
     const TCellType type = WithAttribute(aXml, "t", [](auto aType) { return CellTypeOf(aType); });
+    TCell cell;
     QString value;
     bool inlineText = false;
     while (!aXml.atEnd()) {
         aXml.readNext();
         if (aXml.isStartElement()) {
             if (IsName(aXml, "v")) {
+                if constexpr (std::is_same_v<TXml, TQuickXml>) {
+                    std::string_view raw;
+                    if (type != TCellType::Shared && aXml.ElementTextRaw(raw)) {
+                        cell.IsAscii = PlainValue(raw, type == TCellType::Number);
+                        if (cell.IsAscii)
+                            cell.Ascii = raw;
+                        else if (!TQuickXml::Decode(raw, value))
+                            throw TGaveUp(); // an unknown reference: QXmlStreamReader says what is wrong
+                        continue;
+                    }
+                }
                 value = aXml.readElementText(QXmlStreamReader::IncludeChildElements);
+                cell.IsAscii = false;
             } else if (IsName(aXml, "is")) {
                 value = RunsText(aXml, aPart);
                 inlineText = true;
+                cell.IsAscii = false;
             } else {
                 aXml.skipCurrentElement(); // a formula, an extension
             }
@@ -397,17 +434,25 @@ template <class TXml> QString TSheetReader::CellValue(TXml& aXml, const QString&
         }
     }
     XmlCheck(aXml, aPart);
+    if (cell.IsAscii)
+        return cell;
     if (type == TCellType::Shared) {
         bool ok = false;
         const int index = value.trimmed().toInt(&ok);
         if (!ok || index < 0 || index >= FShared.size())
             Fail(QStringLiteral("uma célula da folha aponta para um texto compartilhado que não existe (%1)")
                      .arg(value));
-        return FShared[index];
+        cell.Text = FShared[index];
+    } else if (type == TCellType::Text || inlineText) {
+        cell.Text = value;
+    } else {
+        cell.Text = NumberText(value.trimmed());
     }
-    if (type == TCellType::Text || inlineText)
-        return value;
-    return NumberText(value.trimmed());
+    // A cell becomes a field of a tab-separated line.
+    for (QChar& ch : cell.Text)
+        if (ch == u'\t' || ch == u'\r' || ch == u'\n')
+            ch = u' ';
+    return cell;
 }
 
 template <class TXml> void TSheetReader::SheetParse(TXml& xml, const QString& aPart)
@@ -419,7 +464,7 @@ template <class TXml> void TSheetReader::SheetParse(TXml& xml, const QString& aP
     int row = 0;
     int column = -1;
     bool inRow = false;
-    QStringList cells;
+    std::vector<TCell> cells;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isEndElement()) {
@@ -450,31 +495,30 @@ template <class TXml> void TSheetReader::SheetParse(TXml& xml, const QString& aP
                 xml.skipCurrentElement();
                 continue;
             }
-            QString value = CellValue(xml, aPart);
-            // A cell becomes a field of a tab-separated line.
-            for (QChar& ch : value)
-                if (ch == u'\t' || ch == u'\r' || ch == u'\n')
-                    ch = u' ';
-            if (cells.size() <= column)
-                cells.resize(column + 1);
-            cells[column] = value;
+            if (cells.size() <= std::size_t(column))
+                cells.resize(std::size_t(column) + 1);
+            cells[std::size_t(column)] = CellValue(xml, aPart);
         }
     }
     XmlCheck(xml, aPart);
 }
 
-void TSheetReader::RowEnd(int aRow, const QStringList& aCells)
+void TSheetReader::RowEnd(int aRow, const std::vector<TCell>& aCells)
 {
     if (FWanted.empty()) {
+        QStringList texts;
+        for (const TCell& cell : aCells)
+            texts.append(cell.IsAscii ? QString::fromLatin1(cell.Ascii.data(), qsizetype(cell.Ascii.size()))
+                                      : cell.Text);
         // The heading: the first row that names every column needed (a title may stand above
         // it). When no row does, the first row that holds anything says which column is missing.
-        if (aCells.join(QString()).trimmed().isEmpty())
+        if (texts.join(QString()).trimmed().isEmpty())
             return;
         if (FFirstRow == 0) {
             FFirstRow = aRow;
-            FFirstCells = aCells;
+            FFirstCells = texts;
         }
-        const std::map<QString, int> columns = ColumnsOf(aCells);
+        const std::map<QString, int> columns = ColumnsOf(texts);
         if (MissingColumn(columns))
             return;
         for (const char* title : kColumns)
@@ -502,11 +546,24 @@ void TSheetReader::RowEnd(int aRow, const QStringList& aCells)
     bool empty = true;
     for (std::size_t f = 0; f < FWanted.size(); ++f) {
         const int c = FWanted[f];
-        const QStringView field = c >= 0 && c < aCells.size() ? QStringView(aCells[c]).trimmed() : QStringView();
-        empty = empty && field.isEmpty();
         if (f > 0)
             line += u'\t';
-        line += field;
+        if (c < 0 || std::size_t(c) >= aCells.size())
+            continue;
+        const TCell& cell = aCells[std::size_t(c)];
+        if (cell.IsAscii) {
+            std::string_view field = cell.Ascii;
+            while (!field.empty() && field.front() == ' ')
+                field.remove_prefix(1);
+            while (!field.empty() && field.back() == ' ')
+                field.remove_suffix(1);
+            empty = empty && field.empty();
+            line += QLatin1StringView(field.data(), qsizetype(field.size()));
+        } else {
+            const QStringView field = QStringView(cell.Text).trimmed();
+            empty = empty && field.isEmpty();
+            line += field;
+        }
     }
     if (!empty)
         LineSet(aRow, line);

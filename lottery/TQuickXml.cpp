@@ -243,20 +243,29 @@ void TQuickXml::EndTake(const char* aAfter)
     FToken = tkEnd;
 }
 
+bool TQuickXml::ElementTextRaw(std::string_view& aRaw)
+{
+    if (FToken != tkStart || FPendingEnd || FAtEnd)
+        return false;
+    const char* lt = FAt;
+    while (lt < FEnd && *lt != '<')
+        ++lt;
+    const char* after = nullptr;
+    if (lt == FEnd || !EndTagAt(lt, after))
+        return false;
+    aRaw = std::string_view(FAt, std::size_t(lt - FAt));
+    EndTake(after);
+    return true;
+}
+
 QString TQuickXml::readElementText(QXmlStreamReader::ReadElementTextBehaviour)
 {
     QString text;
-    // The usual element, one piece of text and its end tag, is read here at once.
-    if (FToken == tkStart && !FPendingEnd && !FAtEnd) {
-        const auto* lt = static_cast<const char*>(std::memchr(FAt, '<', std::size_t(FEnd - FAt)));
-        const char* after = nullptr;
-        if (lt && EndTagAt(lt, after)) {
-            if (!Decode(std::string_view(FAt, std::size_t(lt - FAt)), text))
-                Fail();
-            else
-                EndTake(after);
-            return text;
-        }
+    std::string_view raw;
+    if (ElementTextRaw(raw)) {
+        if (!Decode(raw, text))
+            Fail();
+        return text;
     }
     int depth = 0;
     while (!FAtEnd) {

@@ -50,6 +50,12 @@ public:
     // The text of the current element and of the elements inside it, ending on its end.
     QString readElementText(QXmlStreamReader::ReadElementTextBehaviour);
     void skipCurrentElement();
+    // The usual element, one piece of text and its end tag, read at once: aRaw is the text as it
+    // stands (references not replaced) and the reader is left on the element's end. False, with
+    // nothing read, for any other content.
+    bool ElementTextRaw(std::string_view& aRaw);
+    // aRaw with its references replaced and line ends made LF; false on an unknown reference.
+    static bool Decode(std::string_view aRaw, QString& aText);
 
 private:
     enum TToken
@@ -65,8 +71,6 @@ private:
     // Closes the innermost open element at its end tag, which ends before aAfter.
     void EndTake(const char* aAfter);
     QString Attribute(QStringView aName) const;
-    // aRaw with its references replaced; gives up on an unknown one.
-    static bool Decode(std::string_view aRaw, QString& aText);
 
     const char* FAt;
     const char* FEnd;
