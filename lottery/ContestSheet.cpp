@@ -5,6 +5,7 @@
 #include "util/Exceptions.h"
 
 #include <QFile>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 
 #include <zip.h>
@@ -540,33 +541,44 @@ void TSheetReader::RowEnd(int aRow, const std::vector<TCell>& aCells)
         LineSet(aRow, titles.join(u'\t'));
         return;
     }
-    // One line per row, at the row's own place: the import names a bad line by its number.
-    QString line;
-    line.reserve(64);
-    bool empty = true;
-    for (std::size_t f = 0; f < FWanted.size(); ++f) {
-        const int c = FWanted[f];
-        if (f > 0)
-            line += u'\t';
-        if (c < 0 || std::size_t(c) >= aCells.size())
-            continue;
-        const TCell& cell = aCells[std::size_t(c)];
-        if (cell.IsAscii) {
-            std::string_view field = cell.Ascii;
-            while (!field.empty() && field.front() == ' ')
-                field.remove_prefix(1);
-            while (!field.empty() && field.back() == ' ')
-                field.remove_suffix(1);
-            empty = empty && field.empty();
-            line += QLatin1StringView(field.data(), qsizetype(field.size()));
-        } else {
-            const QStringView field = QStringView(cell.Text).trimmed();
-            empty = empty && field.isEmpty();
-            line += field;
+    // One line per row, at the row's own place: the import names a bad line by its number. The
+    // fields are measured first, so that the line is one block written in place.
+    struct TField
+    {
+        std::string_view Ascii;
+        QStringView Text;
+    };
+    QVarLengthArray<TField, 9> fields;
+    qsizetype length = qsizetype(FWanted.size()) - 1;
+    for (const int c : FWanted) {
+        TField field;
+        if (c >= 0 && std::size_t(c) < aCells.size()) {
+            const TCell& cell = aCells[std::size_t(c)];
+            if (cell.IsAscii) {
+                field.Ascii = cell.Ascii;
+                while (!field.Ascii.empty() && field.Ascii.front() == ' ')
+                    field.Ascii.remove_prefix(1);
+                while (!field.Ascii.empty() && field.Ascii.back() == ' ')
+                    field.Ascii.remove_suffix(1);
+            } else {
+                field.Text = QStringView(cell.Text).trimmed();
+            }
         }
+        length += qsizetype(field.Ascii.size()) + field.Text.size();
+        fields.append(field);
     }
-    if (!empty)
-        LineSet(aRow, line);
+    if (length == qsizetype(FWanted.size()) - 1)
+        return; // an empty row
+    QString line(length, Qt::Uninitialized);
+    QChar* out = line.data();
+    for (qsizetype f = 0; f < fields.size(); ++f) {
+        if (f > 0)
+            *out++ = u'\t';
+        for (const char ch : fields[f].Ascii)
+            *out++ = QLatin1Char(ch);
+        out = std::copy(fields[f].Text.begin(), fields[f].Text.end(), out);
+    }
+    LineSet(aRow, line);
 }
 
 void TSheetReader::LineSet(int aRow, const QString& aLine)

@@ -125,28 +125,34 @@ void TQuickXml::readNext()
 
 std::string_view TQuickXml::AttributeRaw(std::string_view aName) const
 {
-    std::string_view rest = FAttributes;
+    // The tag is known to be closed, its quotes paired: name="value" pairs, blanks around "=".
+    const char* at = FAttributes.data();
+    const char* const end = at + FAttributes.size();
     for (;;) {
-        while (!rest.empty() && IsSpace(rest.front()))
-            rest.remove_prefix(1);
-        const std::size_t equals = rest.find('=');
-        if (rest.empty() || equals == std::string_view::npos)
+        while (at < end && IsSpace(*at))
+            ++at;
+        const char* const name = at;
+        while (at < end && *at != '=')
+            ++at;
+        if (at >= end)
             return {};
-        std::string_view name = rest.substr(0, equals);
-        while (!name.empty() && IsSpace(name.back()))
-            name.remove_suffix(1);
-        rest.remove_prefix(equals + 1);
-        while (!rest.empty() && IsSpace(rest.front()))
-            rest.remove_prefix(1);
-        if (rest.empty() || (rest.front() != '"' && rest.front() != '\''))
+        const char* nameEnd = at;
+        while (nameEnd > name && IsSpace(nameEnd[-1]))
+            --nameEnd;
+        ++at;
+        while (at < end && IsSpace(*at))
+            ++at;
+        if (at >= end || (*at != '"' && *at != '\''))
             return {};
-        const std::size_t close = rest.find(rest.front(), 1);
-        if (close == std::string_view::npos)
+        const char quote = *at++;
+        const char* const value = at;
+        while (at < end && *at != quote)
+            ++at;
+        if (at >= end)
             return {};
-        const std::string_view value = rest.substr(1, close - 1);
-        rest.remove_prefix(close + 1);
-        if (name == aName)
-            return value;
+        if (std::string_view(name, std::size_t(nameEnd - name)) == aName)
+            return std::string_view(value, std::size_t(at - value));
+        ++at;
     }
 }
 
