@@ -406,27 +406,32 @@ template <class TXml> TCell TSheetReader::CellValue(TXml& aXml, const QString& a
     TCell cell;
     QString value;
     bool inlineText = false;
-    while (!aXml.atEnd()) {
+    bool read = false;
+    if constexpr (std::is_same_v<TXml, TQuickXml>) {
+        // Most cells: one <v> and its text.
+        std::string_view child;
+        std::string_view raw;
+        read = aXml.SingleTextChild(child, raw);
+        if (read && child == "v") {
+            if (type != TCellType::Shared && PlainValue(raw, type == TCellType::Number)) {
+                cell.Ascii = raw;
+                cell.IsAscii = true;
+                return cell;
+            }
+            if (!TQuickXml::Decode(raw, value))
+                throw TGaveUp(); // an unknown reference: QXmlStreamReader says what is wrong
+        } else if (read && child == "is") {
+            inlineText = true; // text straight in <is>, outside any <t>, is none
+        }
+    }
+    while (!read && !aXml.atEnd()) {
         aXml.readNext();
         if (aXml.isStartElement()) {
             if (IsName(aXml, "v")) {
-                if constexpr (std::is_same_v<TXml, TQuickXml>) {
-                    std::string_view raw;
-                    if (type != TCellType::Shared && aXml.ElementTextRaw(raw)) {
-                        cell.IsAscii = PlainValue(raw, type == TCellType::Number);
-                        if (cell.IsAscii)
-                            cell.Ascii = raw;
-                        else if (!TQuickXml::Decode(raw, value))
-                            throw TGaveUp(); // an unknown reference: QXmlStreamReader says what is wrong
-                        continue;
-                    }
-                }
                 value = aXml.readElementText(QXmlStreamReader::IncludeChildElements);
-                cell.IsAscii = false;
             } else if (IsName(aXml, "is")) {
                 value = RunsText(aXml, aPart);
                 inlineText = true;
-                cell.IsAscii = false;
             } else {
                 aXml.skipCurrentElement(); // a formula, an extension
             }
@@ -435,8 +440,6 @@ template <class TXml> TCell TSheetReader::CellValue(TXml& aXml, const QString& a
         }
     }
     XmlCheck(aXml, aPart);
-    if (cell.IsAscii)
-        return cell;
     if (type == TCellType::Shared) {
         bool ok = false;
         const int index = value.trimmed().toInt(&ok);
@@ -493,6 +496,12 @@ template <class TXml> void TSheetReader::SheetParse(TXml& xml, const QString& aP
             // Below the heading only the columns that make a contest are read.
             if (!FWanted.empty() &&
                 (std::size_t(column) >= FWantedColumn.size() || !FWantedColumn[std::size_t(column)])) {
+                if constexpr (std::is_same_v<TXml, TQuickXml>) {
+                    std::string_view child;
+                    std::string_view raw;
+                    if (xml.SingleTextChild(child, raw))
+                        continue;
+                }
                 xml.skipCurrentElement();
                 continue;
             }

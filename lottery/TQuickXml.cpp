@@ -11,6 +11,33 @@ bool IsSpace(char aChar)
     return aChar == ' ' || aChar == '\t' || aChar == '\r' || aChar == '\n';
 }
 
+// The bytes that end an element's name in a tag: blanks, "/", ">" and "<" (never in a name).
+struct TNameEnds
+{
+    bool Ends[256] = {};
+    constexpr TNameEnds()
+    {
+        for (const char ch : {' ', '\t', '\r', '\n', '/', '>', '<'})
+            Ends[static_cast<unsigned char>(ch)] = true;
+    }
+};
+constexpr TNameEnds kNameEnds;
+
+bool EndsName(char aChar)
+{
+    return kNameEnds.Ends[static_cast<unsigned char>(aChar)];
+}
+
+// The name that starts at aAt, up to the first byte that ends it (or aEnd); aColon, its first ":".
+const char* NameEnd(const char* aAt, const char* aEnd, const char*& aColon)
+{
+    aColon = nullptr;
+    for (; aAt < aEnd && !EndsName(*aAt); ++aAt)
+        if (*aAt == ':' && !aColon)
+            aColon = aAt;
+    return aAt;
+}
+
 } // namespace
 
 TQuickXml::TQuickXml(const QByteArray& aBytes) : FAt(aBytes.constData()), FEnd(aBytes.constData() + aBytes.size())
@@ -87,13 +114,8 @@ void TQuickXml::readNext()
             continue;
         }
         // A start tag: its name, then attributes up to the ">" outside quotes.
-        const char* at = FAt + 1;
         const char* colon = nullptr;
-        while (at < FEnd && !IsSpace(*at) && *at != '/' && *at != '>') {
-            if (*at == ':' && !colon)
-                colon = at;
-            ++at;
-        }
+        const char* at = NameEnd(FAt + 1, FEnd, colon);
         const std::string_view name(FAt + 1, std::size_t(at - FAt - 1));
         if (name.empty())
             return Fail();
@@ -224,15 +246,16 @@ bool TQuickXml::Decode(std::string_view aRaw, QString& aText)
 
 bool TQuickXml::EndTagAt(const char* aAt, const char*& aAfter) const
 {
-    if (FOpen.empty() || FEnd - aAt < 2 || aAt[0] != '<' || aAt[1] != '/')
+    if (FOpen.empty())
         return false;
     const std::string_view name = FOpen.back().Name;
-    const char* at = aAt + 2;
-    if (std::size_t(FEnd - at) < name.size())
+    if (std::size_t(FEnd - aAt) < name.size() + 3 || aAt[0] != '<' || aAt[1] != '/')
         return false;
+    const char* at = aAt + 2;
     for (const char ch : name)
         if (*at++ != ch)
             return false;
+    // Mostly ">" at once; blanks may come before it.
     while (at < FEnd && IsSpace(*at))
         ++at;
     if (at >= FEnd || *at != '>')
@@ -260,6 +283,41 @@ bool TQuickXml::ElementTextRaw(std::string_view& aRaw)
     if (lt == FEnd || !EndTagAt(lt, after))
         return false;
     aRaw = std::string_view(FAt, std::size_t(lt - FAt));
+    EndTake(after);
+    return true;
+}
+
+bool TQuickXml::SingleTextChild(std::string_view& aChild, std::string_view& aRaw)
+{
+    if (FToken != tkStart || FPendingEnd || FAtEnd || FEnd - FAt < 2 || FAt[0] != '<')
+        return false;
+    const char* at = FAt + 1;
+    if (*at == '!' || *at == '?' || *at == '/')
+        return false;
+    const char* const name = at;
+    const char* colon = nullptr;
+    at = NameEnd(at, FEnd, colon);
+    if (at >= FEnd || *at != '>' || at == name)
+        return false;
+    const std::string_view child(name, std::size_t(at - name));
+    const char* const text = ++at;
+    while (at < FEnd && *at != '<')
+        ++at;
+    const std::string_view raw(text, std::size_t(at - text));
+    // The child's end tag, exactly.
+    if (std::size_t(FEnd - at) < child.size() + 3 || at[1] != '/')
+        return false;
+    at += 2;
+    for (const char ch : child)
+        if (*at++ != ch)
+            return false;
+    if (*at++ != '>')
+        return false;
+    const char* after = nullptr;
+    if (!EndTagAt(at, after))
+        return false;
+    aChild = colon ? std::string_view(colon + 1, std::size_t(name + child.size() - colon - 1)) : child;
+    aRaw = raw;
     EndTake(after);
     return true;
 }

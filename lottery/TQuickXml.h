@@ -54,6 +54,11 @@ public:
     // stands (references not replaced) and the reader is left on the element's end. False, with
     // nothing read, for any other content.
     bool ElementTextRaw(std::string_view& aRaw);
+    // The usual spreadsheet cell, the current element holding one child with text and nothing
+    // else (<c><v>12</v></c>: no blanks between the tags, no attributes on the child), read at
+    // once: aChild is the child's name without its prefix, aRaw its text as it stands, and the
+    // reader is left on the element's end. False, with nothing read, for any other content.
+    bool SingleTextChild(std::string_view& aChild, std::string_view& aRaw);
     // aRaw with its references replaced and line ends made LF; false on an unknown reference.
     static bool Decode(std::string_view aRaw, QString& aText);
 
