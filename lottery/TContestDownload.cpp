@@ -162,6 +162,11 @@ void TContestDownload::ReplyFinished()
                               : QStringLiteral("o servidor respondeu HTTP %1 (%2)").arg(status).arg(phrase));
         return;
     }
+    if (reply->error() == QNetworkReply::InsecureRedirectError) {
+        Fail(QStringLiteral("o servidor mandou buscar a planilha num endereço sem criptografia (http), o que não é "
+                            "aceito"));
+        return;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         Fail(reply->errorString());
         return;

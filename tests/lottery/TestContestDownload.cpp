@@ -8,6 +8,8 @@
 #include "tests/lottery/ResultsServer.h"
 
 #include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +23,7 @@ private Q_SLOTS:
     void download_data();
     void download();
     void cancelStopsTheDownload();
+    void httpsTrustsOnlyKnownCertificates();
     void settings_data();
     void settings();
 
@@ -59,8 +62,7 @@ void TestContestDownload::download_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<int>("timeout"); // ms
-    // What the message says after "…de "<url>": " (up to its end, or up to OpenSSL's words); empty:
-    // the spreadsheet arrives.
+    // What the message says after "…de "<url>": "; empty: the spreadsheet arrives.
     QTest::addColumn<QString>("reason");
 
     const auto row = [](const char* aName, const QString& aUrl, int aTimeout, const QString& aReason) {
@@ -84,10 +86,6 @@ void TestContestDownload::download_data()
                        "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet)"));
     row("nothing listens", QStringLiteral("http://127.0.0.1:%1/xlsx/operator.xlsx").arg(ClosedPort()), 10000,
         QStringLiteral("Connection refused"));
-    // The TLS backend is there: a plain server fails the handshake (the reason goes on with
-    // OpenSSL's own words).
-    row("https to a plain server", QStringLiteral("https://127.0.0.1:%1/xlsx/operator.xlsx").arg(FServer.Port()), 10000,
-        QStringLiteral("SSL handshake failed"));
     row("not a web address", QStringLiteral("ftp://127.0.0.1/operator.xlsx"), 10000,
         QStringLiteral("não é um endereço http ou https válido"));
 }
@@ -105,11 +103,8 @@ void TestContestDownload::download()
     Finish(download, finished);
     QVERIFY(!download.Cancelled());
     if (!reason.isEmpty()) {
-        const QString message = QStringLiteral("Não foi possível baixar os resultados de \"%1\": %2").arg(url, reason);
-        if (reason.startsWith(QStringLiteral("SSL")))
-            QVERIFY2(download.Error().startsWith(message), qPrintable(download.Error()));
-        else
-            QCOMPARE(download.Error(), message + u'.');
+        QCOMPARE(download.Error(),
+                 QStringLiteral("Não foi possível baixar os resultados de \"%1\": %2.").arg(url, reason));
         QVERIFY(download.Body().isEmpty());
         return;
     }
@@ -140,6 +135,55 @@ void TestContestDownload::cancelStopsTheDownload()
     Finish(download, finished);
     QVERIFY(!download.Cancelled());
     QCOMPARE(download.Body(), ReadAll(kOperator));
+}
+
+void TestContestDownload::httpsTrustsOnlyKnownCertificates()
+{
+    TResultsServer server;
+    server.Start(true);
+    if (QTest::currentTestFailed())
+        return;
+    const QString url = server.Url(QStringLiteral("/xlsx/operator.xlsx"));
+    {
+        // A certificate nobody vouches for: refused, with the reason.
+        TContestDownload download;
+        QSignalSpy finished(&download, &TContestDownload::Finished);
+        download.Start(url);
+        Finish(download, finished);
+        const QString prefix =
+            QStringLiteral("Não foi possível baixar os resultados de \"%1\": SSL handshake failed").arg(url);
+        QVERIFY2(download.Error().startsWith(prefix), qPrintable(download.Error()));
+        QVERIFY(download.Body().isEmpty());
+    }
+    // The same server once its certificate is trusted, as a real host's is through the system's
+    // authorities.
+    struct TRestore // the system's authorities again when the test ends, however it ends
+    {
+        QSslConfiguration Saved = QSslConfiguration::defaultConfiguration();
+        ~TRestore() { QSslConfiguration::setDefaultConfiguration(Saved); }
+    } restore;
+    QSslConfiguration trusting = restore.Saved;
+    const QList<QSslCertificate> certificate = QSslCertificate::fromPath(TResultsServer::Certificate());
+    QCOMPARE(certificate.size(), 1);
+    trusting.addCaCertificates(certificate);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    TContestDownload download;
+    QSignalSpy finished(&download, &TContestDownload::Finished);
+    download.Start(url);
+    Finish(download, finished);
+    QCOMPARE(download.Error(), QString());
+    QCOMPARE(download.Body(), ReadAll(kOperator));
+
+    // Never sent on from HTTPS to plain HTTP.
+    const QString down =
+        server.Url(QStringLiteral("/redirect?to=") + FServer.Url(QStringLiteral("/xlsx/operator.xlsx")));
+    download.Start(down);
+    finished.clear();
+    Finish(download, finished);
+    QCOMPARE(download.Error(), QStringLiteral("Não foi possível baixar os resultados de \"%1\": o servidor mandou "
+                                              "buscar a planilha num endereço sem criptografia (http), o que não é "
+                                              "aceito.")
+                                   .arg(down));
 }
 
 void TestContestDownload::settings_data()

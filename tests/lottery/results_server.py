@@ -11,11 +11,12 @@ answers as a real server may go wrong.
     anything else             404
 
 Run as a program it prints "PORT <number>" once it listens (on a free port of 127.0.0.1), then
-serves until its input ends:
-    /usr/bin/python3 results_server.py FOLDER
+serves until its input ends; with --tls it serves HTTPS with the certificate and key given:
+    /usr/bin/python3 results_server.py FOLDER [--tls CERTIFICATE KEY]
 """
 
 import os
+import ssl
 import sys
 import threading
 import time
@@ -95,17 +96,22 @@ def make_handler(folder):
     return Handler
 
 
-def serve(folder):
-    """Starts serving folder in a thread of its own; returns the server (its port is
-    server.server_address[1]; server.shutdown() stops it)."""
+def serve(folder, tls=None):
+    """Starts serving folder in a thread of its own, over HTTPS when tls is (certificate, key);
+    returns the server (its port is server.server_address[1]; server.shutdown() stops it)."""
     server = ThreadingHTTPServer(("127.0.0.1", 0), make_handler(folder))
     server.daemon_threads = True
+    if tls:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(*tls)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
 
 def main():
-    server = serve(sys.argv[1])
+    tls = tuple(sys.argv[3:5]) if sys.argv[2:3] == ["--tls"] else None
+    server = serve(sys.argv[1], tls)
     print("PORT %d" % server.server_address[1], flush=True)
     # Serves until the test that started it closes its end of the input, or ends.
     sys.stdin.read()
