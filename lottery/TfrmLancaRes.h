@@ -2,10 +2,11 @@
 
 // TfrmLancaRes: the contest results screen. Contests are typed in one at a time (marked "Novo"
 // for the rest of the run), imported from a tab-separated file or the operator's spreadsheet, or
-// downloaded from the operator ("Baixar resultados"), listed newest first in stgResults and kept in Concursos.inx of
-// the data folder, shared by every user. The grid is the working copy: it is filled from the file once, at creation,
-// and the file is rewritten from it after every addition, import and edit save and when the screen closes. The screen
-// also keeps the link box of Link.txt.
+// downloaded from the operator ("Baixar resultados"); they are listed newest first in stgResults
+// and kept in Concursos.inx of the data folder, shared by every user. The grid is the working
+// copy: it is filled from the file once, at creation, and the file is rewritten from it after
+// every addition, import and edit save and when the screen closes. The screen also keeps the link
+// box of Link.txt.
 //
 // The checking engine reads the contests through iGrid and iNovos.
 
@@ -164,7 +165,8 @@ protected:
 private:
     void StoreOpen();
     void StoreProgress(int aProgress, int aMax, const QString& aID);
-    // Reads aFileName into the grid under the progress dialog, which can cancel it.
+    // Reads aFileName, or the lines of a file already read, into the grid under the progress
+    // dialog, which can cancel it.
     TContestImport ImportRun(const QString& aFileName);
     TContestImport ImportRun(const QStringList& aLines);
     // What every import does at its end, however it went: the next number, the dialog closed,
