@@ -9,6 +9,8 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 const char* const kSection = "Download";
@@ -36,7 +38,7 @@ TDownloadSettings DownloadSettingsRead(const QString& aProgramFolder)
         settings.Url = OperatorResultsUrl();
     const int seconds = ini.ReadInteger(section, QStringLiteral("TempoLimite"), settings.TimeoutSeconds);
     if (seconds > 0)
-        settings.TimeoutSeconds = seconds;
+        settings.TimeoutSeconds = std::min(seconds, 3600);
     return settings;
 }
 

@@ -32,7 +32,8 @@ struct TDownloadSettings
 // The operator's public address of the Mega-Sena results spreadsheet.
 QString OperatorResultsUrl();
 // The settings of aProgramFolder's Resultados.ini (ending with a separator); the operator's address
-// and 30 seconds for what is missing, empty or not a positive whole number of seconds.
+// and 30 seconds for what is missing, empty or not a positive whole number of seconds. The timeout
+// is at most an hour.
 TDownloadSettings DownloadSettingsRead(const QString& aProgramFolder);
 
 // What "Baixar resultados" tells once the downloaded contests are in: how many were new, or that

@@ -197,6 +197,7 @@ void TestContestDownload::settings_data()
     QTest::newRow("both set") << QByteArray("[Download]\r\nURL = http://127.0.0.1:8080/mega.xlsx \r\nTempoLimite=5\r\n")
                               << "http://127.0.0.1:8080/mega.xlsx" << 5;
     QTest::newRow("empty or wrong") << QByteArray("[download]\r\nurl=\r\nTempoLimite=0\r\n") << operatorUrl << 30;
+    QTest::newRow("a day") << QByteArray("[Download]\r\nTempoLimite=86400\r\n") << operatorUrl << 3600;
 }
 
 void TestContestDownload::settings()
