@@ -5,6 +5,7 @@
 #include "util/Exceptions.h"
 
 #include <QFile>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 
 #include <zip.h>
@@ -39,10 +40,22 @@ struct TZipFileClose
 using TZip = std::unique_ptr<zip_t, TZipClose>;
 using TZipFile = std::unique_ptr<zip_file_t, TZipFileClose>;
 
+// A cell's value as a contest line takes it. Most values of a results sheet are plain ASCII text
+// or digits: those stay views of the sheet's bytes (Ascii) until the line is built, so that a
+// cell costs no string of its own; any other value is a string (Text).
+struct TCell
+{
+    QString Text;
+    std::string_view Ascii;
+    bool IsAscii = false;
+};
+
 class TSheetReader
 {
 public:
     explicit TSheetReader(const QString& aFileName) : FFileName(aFileName) {}
+    // The spreadsheet held in aData (which must outlive the reader); aName stands for it in messages.
+    TSheetReader(const QByteArray& aData, const QString& aName) : FFileName(aName), FData(&aData) {}
 
     QStringList Lines();
 
@@ -75,12 +88,13 @@ private:
     template <class TXml> void SheetParse(TXml& aXml, const QString& aPart);
     // The text of the element aXml stands on (<si>, <is>): its <t> pieces, phonetic runs left out.
     template <class TXml> QString RunsText(TXml& aXml, const QString& aPart) const;
-    template <class TXml> QString CellValue(TXml& aXml, const QString& aPart) const;
+    template <class TXml> TCell CellValue(TXml& aXml, const QString& aPart) const;
 
-    void RowEnd(int aRow, const QStringList& aCells);
+    void RowEnd(int aRow, const std::vector<TCell>& aCells);
     void LineSet(int aRow, const QString& aLine);
 
     QString FFileName;
+    const QByteArray* FData = nullptr; // read from memory rather than from FFileName
     TZip FZip;
     QStringList FShared;
     QStringList FLines;              // the import lines, by row number less one
@@ -90,13 +104,23 @@ private:
     QStringList FFirstCells;
 };
 
+char16_t Code(QChar aChar)
+{
+    return aChar.unicode();
+}
+char16_t Code(char aChar)
+{
+    return char16_t(uchar(aChar));
+}
+
 // The 0-based column of a cell reference ("C5" is 2); -1 when it holds no column letters.
-int ColumnOf(QStringView aReference)
+template <class TView> int ColumnOf(TView aReference)
 {
     int column = 0;
     qsizetype letters = 0;
-    for (const QChar ch : aReference) {
-        const char16_t c = ch.unicode() >= u'a' && ch.unicode() <= u'z' ? ch.unicode() - 32 : ch.unicode();
+    for (const auto ch : aReference) {
+        const char16_t code = Code(ch);
+        const char16_t c = code >= u'a' && code <= u'z' ? code - 32 : code;
         if (c < u'A' || c > u'Z')
             break;
         column = column * 26 + (c - u'A' + 1);
@@ -107,10 +131,10 @@ int ColumnOf(QStringView aReference)
 }
 
 // The 1-based row of a cell or row reference ("C5" and "5" give 5); 0 when it holds none.
-int RowOf(QStringView aReference)
+template <class TView> int RowOf(TView aReference)
 {
     qsizetype start = 0;
-    while (start < aReference.size() && !aReference[start].isDigit())
+    while (start < aReference.size() && !(Code(aReference[start]) >= u'0' && Code(aReference[start]) <= u'9'))
         ++start;
     bool ok = false;
     const int row = aReference.sliced(start).toInt(&ok);
@@ -146,14 +170,53 @@ QString NumberText(const QString& aValue)
 }
 
 // The element names the sheet reading looks for, compared without making a string per element.
-bool IsName(const QXmlStreamReader& aXml, const char* aName)
+template <std::size_t N> bool IsName(const QXmlStreamReader& aXml, const char (&aName)[N])
 {
-    return aXml.name() == QLatin1String(aName);
+    return aXml.name() == QLatin1StringView(aName, N - 1);
 }
-bool IsName(const TQuickXml& aXml, const char* aName)
+template <std::size_t N> bool IsName(const TQuickXml& aXml, const char (&aName)[N])
 {
-    return aXml.NameIs(aName);
+    return aXml.NameIs(std::string_view(aName, N - 1));
 }
+bool IsName(const QXmlStreamReader& aXml, const QByteArray& aName)
+{
+    return aXml.name() == QLatin1StringView(aName);
+}
+bool IsName(const TQuickXml& aXml, const QByteArray& aName)
+{
+    return aXml.NameIs(std::string_view(aName.constData(), std::size_t(aName.size())));
+}
+// A cell's or row's "t" or "r" attribute handed to aUse as a view. These hold letters and digits
+// only, so the quick reader's bytes serve as they stand, without a string per cell, unless they
+// hold a reference.
+template <class TUse> auto WithAttribute(const QXmlStreamReader& aXml, const char* aName, TUse aUse)
+{
+    return aUse(aXml.attributes().value(QLatin1StringView(aName)));
+}
+template <class TUse> auto WithAttribute(const TQuickXml& aXml, const char* aName, TUse aUse)
+{
+    const std::string_view raw = aXml.AttributeRaw(aName);
+    if (raw.find('&') == std::string_view::npos)
+        return aUse(QLatin1StringView(raw.data(), qsizetype(raw.size())));
+    const QString decoded = aXml.attributes().value(QString::fromLatin1(aName));
+    return aUse(QStringView(decoded));
+}
+
+enum class TCellType
+{
+    Number, // no type, "n" and the others: the value as a number is written
+    Shared, // "s": the value indexes the shared strings
+    Text,   // "str", "inlineStr", "e": the value is the text
+};
+template <class TView> TCellType CellTypeOf(TView aType)
+{
+    if (aType == QLatin1StringView("s"))
+        return TCellType::Shared;
+    if (aType == QLatin1StringView("inlineStr") || aType == QLatin1StringView("str") || aType == QLatin1StringView("e"))
+        return TCellType::Text;
+    return TCellType::Number;
+}
+
 QByteArray NameOf(const QXmlStreamReader& aXml)
 {
     return aXml.name().toLatin1();
@@ -285,7 +348,7 @@ template <class TXml> QString TSheetReader::RunsText(TXml& aXml, const QString& 
         } else if (aXml.isEndElement()) {
             if (IsName(aXml, "rPh"))
                 --phonetic;
-            else if (IsName(aXml, element.constData()))
+            else if (IsName(aXml, element))
                 break;
         }
     }
@@ -324,12 +387,44 @@ template <class TParse> void TSheetReader::PartParse(const QString& aPart, TPars
     }
 }
 
-template <class TXml> QString TSheetReader::CellValue(TXml& aXml, const QString& aPart) const
+// Whether a value can stay a view: printable ASCII without references (so the text is the
+// bytes), and for a number cell digits only (so it is written as it stands).
+bool PlainValue(std::string_view aRaw, bool aNumber)
 {
-    const QString type = QStringView(aXml.attributes().value(QStringLiteral("t"))).toString();
+    if (aNumber && aRaw.empty())
+        return false;
+    for (const char ch : aRaw) {
+        if (aNumber ? (ch < '0' || ch > '9') : (ch < 0x20 || ch > 0x7E || ch == '&'))
+            return false;
+    }
+    return true;
+}
+
+template <class TXml> TCell TSheetReader::CellValue(TXml& aXml, const QString& aPart) const
+{
+    const TCellType type = WithAttribute(aXml, "t", [](auto aType) { return CellTypeOf(aType); });
+    TCell cell;
     QString value;
     bool inlineText = false;
-    while (!aXml.atEnd()) {
+    bool read = false;
+    if constexpr (std::is_same_v<TXml, TQuickXml>) {
+        // Most cells: one <v> and its text.
+        std::string_view child;
+        std::string_view raw;
+        read = aXml.SingleTextChild(child, raw);
+        if (read && child == "v") {
+            if (type != TCellType::Shared && PlainValue(raw, type == TCellType::Number)) {
+                cell.Ascii = raw;
+                cell.IsAscii = true;
+                return cell;
+            }
+            if (!TQuickXml::Decode(raw, value))
+                throw TGaveUp(); // an unknown reference: QXmlStreamReader says what is wrong
+        } else if (read && child == "is") {
+            inlineText = true; // text straight in <is>, outside any <t>, is none
+        }
+    }
+    while (!read && !aXml.atEnd()) {
         aXml.readNext();
         if (aXml.isStartElement()) {
             if (IsName(aXml, "v")) {
@@ -345,17 +440,23 @@ template <class TXml> QString TSheetReader::CellValue(TXml& aXml, const QString&
         }
     }
     XmlCheck(aXml, aPart);
-    if (type == u"s") {
+    if (type == TCellType::Shared) {
         bool ok = false;
         const int index = value.trimmed().toInt(&ok);
         if (!ok || index < 0 || index >= FShared.size())
             Fail(QStringLiteral("uma célula da folha aponta para um texto compartilhado que não existe (%1)")
                      .arg(value));
-        return FShared[index];
+        cell.Text = FShared[index];
+    } else if (type == TCellType::Text || inlineText) {
+        cell.Text = value;
+    } else {
+        cell.Text = NumberText(value.trimmed());
     }
-    if (type == u"inlineStr" || type == u"str" || type == u"e" || inlineText)
-        return value;
-    return NumberText(value.trimmed());
+    // A cell becomes a field of a tab-separated line.
+    for (QChar& ch : cell.Text)
+        if (ch == u'\t' || ch == u'\r' || ch == u'\n')
+            ch = u' ';
+    return cell;
 }
 
 template <class TXml> void TSheetReader::SheetParse(TXml& xml, const QString& aPart)
@@ -367,7 +468,7 @@ template <class TXml> void TSheetReader::SheetParse(TXml& xml, const QString& aP
     int row = 0;
     int column = -1;
     bool inRow = false;
-    QStringList cells;
+    std::vector<TCell> cells;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isEndElement()) {
@@ -380,7 +481,7 @@ template <class TXml> void TSheetReader::SheetParse(TXml& xml, const QString& aP
         if (!xml.isStartElement())
             continue;
         if (IsName(xml, "row")) {
-            const int given = RowOf(xml.attributes().value(QStringLiteral("r")));
+            const int given = WithAttribute(xml, "r", [](auto aReference) { return RowOf(aReference); });
             row = given > 0 ? given : row + 1;
             if (row > kLongest)
                 Fail(QStringLiteral("a folha tem linhas demais"));
@@ -388,41 +489,46 @@ template <class TXml> void TSheetReader::SheetParse(TXml& xml, const QString& aP
             cells.resize(0);
             inRow = true;
         } else if (IsName(xml, "c") && inRow) {
-            const int given = ColumnOf(xml.attributes().value(QStringLiteral("r")));
+            const int given = WithAttribute(xml, "r", [](auto aReference) { return ColumnOf(aReference); });
             column = given >= 0 ? given : column + 1;
             if (column >= kWidest)
                 Fail(QStringLiteral("a linha %1 da folha tem colunas demais").arg(row));
             // Below the heading only the columns that make a contest are read.
             if (!FWanted.empty() &&
                 (std::size_t(column) >= FWantedColumn.size() || !FWantedColumn[std::size_t(column)])) {
+                if constexpr (std::is_same_v<TXml, TQuickXml>) {
+                    std::string_view child;
+                    std::string_view raw;
+                    if (xml.SingleTextChild(child, raw))
+                        continue;
+                }
                 xml.skipCurrentElement();
                 continue;
             }
-            QString value = CellValue(xml, aPart);
-            // A cell becomes a field of a tab-separated line.
-            for (QChar& ch : value)
-                if (ch == u'\t' || ch == u'\r' || ch == u'\n')
-                    ch = u' ';
-            if (cells.size() <= column)
-                cells.resize(column + 1);
-            cells[column] = value;
+            if (cells.size() <= std::size_t(column))
+                cells.resize(std::size_t(column) + 1);
+            cells[std::size_t(column)] = CellValue(xml, aPart);
         }
     }
     XmlCheck(xml, aPart);
 }
 
-void TSheetReader::RowEnd(int aRow, const QStringList& aCells)
+void TSheetReader::RowEnd(int aRow, const std::vector<TCell>& aCells)
 {
     if (FWanted.empty()) {
+        QStringList texts;
+        for (const TCell& cell : aCells)
+            texts.append(cell.IsAscii ? QString::fromLatin1(cell.Ascii.data(), qsizetype(cell.Ascii.size()))
+                                      : cell.Text);
         // The heading: the first row that names every column needed (a title may stand above
         // it). When no row does, the first row that holds anything says which column is missing.
-        if (aCells.join(QString()).trimmed().isEmpty())
+        if (texts.join(QString()).trimmed().isEmpty())
             return;
         if (FFirstRow == 0) {
             FFirstRow = aRow;
-            FFirstCells = aCells;
+            FFirstCells = texts;
         }
-        const std::map<QString, int> columns = ColumnsOf(aCells);
+        const std::map<QString, int> columns = ColumnsOf(texts);
         if (MissingColumn(columns))
             return;
         for (const char* title : kColumns)
@@ -444,19 +550,44 @@ void TSheetReader::RowEnd(int aRow, const QStringList& aCells)
         LineSet(aRow, titles.join(u'\t'));
         return;
     }
-    // One line per row, at the row's own place: the import names a bad line by its number.
-    QString line;
-    bool empty = true;
-    for (std::size_t f = 0; f < FWanted.size(); ++f) {
-        const int c = FWanted[f];
-        const QString field = c >= 0 && c < aCells.size() ? aCells[c].trimmed() : QString();
-        empty = empty && field.isEmpty();
-        if (f > 0)
-            line += u'\t';
-        line += field;
+    // One line per row, at the row's own place: the import names a bad line by its number. The
+    // fields are measured first, so that the line is one block written in place.
+    struct TField
+    {
+        std::string_view Ascii;
+        QStringView Text;
+    };
+    QVarLengthArray<TField, 9> fields;
+    qsizetype length = qsizetype(FWanted.size()) - 1;
+    for (const int c : FWanted) {
+        TField field;
+        if (c >= 0 && std::size_t(c) < aCells.size()) {
+            const TCell& cell = aCells[std::size_t(c)];
+            if (cell.IsAscii) {
+                field.Ascii = cell.Ascii;
+                while (!field.Ascii.empty() && field.Ascii.front() == ' ')
+                    field.Ascii.remove_prefix(1);
+                while (!field.Ascii.empty() && field.Ascii.back() == ' ')
+                    field.Ascii.remove_suffix(1);
+            } else {
+                field.Text = QStringView(cell.Text).trimmed();
+            }
+        }
+        length += qsizetype(field.Ascii.size()) + field.Text.size();
+        fields.append(field);
     }
-    if (!empty)
-        LineSet(aRow, line);
+    if (length == qsizetype(FWanted.size()) - 1)
+        return; // an empty row
+    QString line(length, Qt::Uninitialized);
+    QChar* out = line.data();
+    for (qsizetype f = 0; f < fields.size(); ++f) {
+        if (f > 0)
+            *out++ = u'\t';
+        for (const char ch : fields[f].Ascii)
+            *out++ = QLatin1Char(ch);
+        out = std::copy(fields[f].Text.begin(), fields[f].Text.end(), out);
+    }
+    LineSet(aRow, line);
 }
 
 void TSheetReader::LineSet(int aRow, const QString& aLine)
@@ -468,9 +599,22 @@ void TSheetReader::LineSet(int aRow, const QString& aLine)
 
 QStringList TSheetReader::Lines()
 {
-    const QByteArray name = QFile::encodeName(FFileName);
     int error = 0;
-    FZip.reset(zip_open(name.constData(), ZIP_RDONLY, &error));
+    if (FData) {
+        zip_error_t opening;
+        zip_error_init(&opening);
+        zip_source_t* source = zip_source_buffer_create(FData->constData(), zip_uint64_t(FData->size()), 0, &opening);
+        if (source) {
+            FZip.reset(zip_open_from_source(source, ZIP_RDONLY, &opening));
+            if (!FZip)
+                zip_source_free(source);
+        }
+        error = zip_error_code_zip(&opening);
+        zip_error_fini(&opening);
+    } else {
+        const QByteArray name = QFile::encodeName(FFileName);
+        FZip.reset(zip_open(name.constData(), ZIP_RDONLY, &error));
+    }
     if (!FZip) {
         if (error == ZIP_ER_NOZIP || error == ZIP_ER_INCONS)
             Fail(QStringLiteral("não é uma planilha do Excel (.xlsx)"));
@@ -505,6 +649,12 @@ QStringList ContestSheetRead(const QString& aFileName)
         throw EInOutError(
             QStringLiteral("Não foi possível ler a planilha \"%1\": o arquivo não existe.").arg(aFileName));
     TSheetReader reader(aFileName);
+    return reader.Lines();
+}
+
+QStringList ContestSheetRead(const QByteArray& aData, const QString& aName)
+{
+    TSheetReader reader(aData, aName);
     return reader.Lines();
 }
 

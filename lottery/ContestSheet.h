@@ -21,6 +21,9 @@ bool IsContestSheet(const QString& aFileName);
 // a message in Portuguese naming the file and what is wrong: unreadable, not a spreadsheet, a
 // part too large to be a results sheet (a zip bomb), malformed XML, no sheet, a missing column.
 QStringList ContestSheetRead(const QString& aFileName);
+// The same for a spreadsheet held in memory (a download); aName (its address) names it in the
+// messages.
+QStringList ContestSheetRead(const QByteArray& aData, const QString& aName);
 
 // Reads the contest file aFileName as an import reads it: a spreadsheet or a text file.
 QStringList ContestImportFileRead(const QString& aFileName);

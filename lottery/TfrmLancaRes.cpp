@@ -5,6 +5,7 @@
 #include "app/TfrmDlgProgress.h"
 #include "lottery/ContestRules.h"
 #include "lottery/ContestSheet.h"
+#include "lottery/TContestDownload.h"
 #include "lottery/TContestStore.h"
 #include "store/TManager.h"
 #include "support/TMyException.h"
@@ -304,6 +305,15 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
     btnLoadFromFile = new QPushButton(QStringLiteral("Carregar do arquivo"), cxgrpbx1);
     btnLoadFromFile->setObjectName(QStringLiteral("btnLoadFromFile"));
     connect(btnLoadFromFile, &QPushButton::clicked, this, &TfrmLancaRes::btnLoadFromFileClick);
+    btnBaixarResultados = new QPushButton(QStringLiteral("Baixar resultados"), cxgrpbx1);
+    btnBaixarResultados->setObjectName(QStringLiteral("btnBaixarResultados"));
+    btnBaixarResultados->setToolTip(QStringLiteral("Baixa a planilha de resultados da Mega-Sena e importa os concursos "
+                                                   "que faltam na lista"));
+    connect(btnBaixarResultados, &QPushButton::clicked, this, &TfrmLancaRes::btnBaixarResultadosClick);
+    // Nothing goes to the network until the button is pressed.
+    FDownload = new TContestDownload(this);
+    connect(FDownload, &TContestDownload::Progress, this, &TfrmLancaRes::DownloadProgress);
+    connect(FDownload, &TContestDownload::Finished, this, &TfrmLancaRes::DownloadFinished);
 
     lblProgress = new QLabel(cxgrpbx1);
     lblProgress->setObjectName(QStringLiteral("lblProgress"));
@@ -326,9 +336,10 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
     boxes->addWidget(seResGanhadores, 1, 8);
     boxes->addWidget(btnResAdd, 1, 9);
     boxes->addWidget(btnLoadFromFile, 1, 10);
+    boxes->addWidget(btnBaixarResultados, 1, 11);
     boxes->addWidget(lblProgress, 2, 0, 1, 4);
-    boxes->addWidget(jvGradPBar1, 2, 4, 1, 7);
-    boxes->setColumnStretch(11, 1);
+    boxes->addWidget(jvGradPBar1, 2, 4, 1, 8);
+    boxes->setColumnStretch(12, 1);
 
     FModel = new TContestTableModel(FGrid, this);
     connect(FModel, &TContestTableModel::EditRefused, this,
@@ -560,32 +571,42 @@ void TfrmLancaRes::btnLoadFromFileClick()
     TContestImport import;
     if (!fileName.isEmpty())
         import = ImportRun(fileName);
+    ImportEnd(import, QStringLiteral("Importação de concursos de \"%1\": %2").arg(fileName, import.Error));
+}
+
+void TfrmLancaRes::ImportEnd(const TContestImport& aImport, const QString& aLogged)
+{
     // Whatever happened, the next number follows the highest contest listed.
     seResConcurso->setValue(std::clamp(FGrid.NextNumber(), 1, 99999));
     ProgressClose();
     cxgrpbx1->setEnabled(true);
     FBusy = false;
-    if (!import.Error.isEmpty()) {
-        LogErrorMessage(QStringLiteral("Importação de concursos de \"%1\": %2").arg(fileName, import.Error));
-        Dialogs::Message(this, import.Error);
+    if (!aImport.Error.isEmpty()) {
+        LogErrorMessage(aLogged);
+        Dialogs::Message(this, aImport.Error);
     }
     // A file that added nothing leaves Concursos.inx as it was.
-    if (import.Added > 0)
+    if (aImport.Added > 0)
         ContestsSave();
 }
 
 TContestImport TfrmLancaRes::ImportRun(const QString& aFileName)
 {
-    TContestImport import;
     QStringList lines;
     try {
         lines = ContestImportFileRead(aFileName);
     } catch (const EInOutError& e) {
+        TContestImport import;
         import.Error = e.Message();
         return import;
     }
-    jvRichEdtImport->setPlainText(lines.join(u'\n'));
-    FdlgProgress->set_iMax(std::max(1, int(lines.size()) - 1));
+    return ImportRun(lines);
+}
+
+TContestImport TfrmLancaRes::ImportRun(const QStringList& aLines)
+{
+    jvRichEdtImport->setPlainText(aLines.join(u'\n'));
+    FdlgProgress->set_iMax(std::max(1, int(aLines.size()) - 1));
     int nextShown = 0;
     // The grid and the dialog follow in batches; events are pumped at most every 30 ms.
     const auto progress = [&](int aLine, int) {
@@ -598,13 +619,81 @@ TContestImport TfrmLancaRes::ImportRun(const QString& aFileName)
         PumpEvents();
         return FdlgProgress && FdlgProgress->_iResultado() != prCancel;
     };
-    import = ContestImportRun(lines, FGrid, progress);
+    TContestImport import = ContestImportRun(aLines, FGrid, progress);
     FModel->Sync();
     if (import.Added > 0)
         FModified = true;
     if (FdlgProgress && !import.Log.isEmpty())
         FdlgProgress->insLog(import.Log.last());
     return import;
+}
+
+void TfrmLancaRes::btnBaixarResultadosClick()
+{
+    if (FBusy)
+        return;
+    // Read at every press, so that an address changed in the file needs no restart.
+    const TDownloadSettings settings = DownloadSettingsRead(ExeFolder);
+    FBusy = true;
+    cxgrpbx1->setEnabled(false);
+    ProgressCreate();
+    FdlgProgress->set_iInfo(QStringLiteral("Baixando resultados..."));
+    FdlgProgress->set_iMin(0);
+    FdlgProgress->set_iMax(100);
+    FdlgProgress->set_iPosicao(0);
+    FdlgProgress->MostraForm();
+    FdlgProgress->insLog(QStringLiteral("Baixando %1").arg(settings.Url));
+    connect(FdlgProgress->btCancelar, &QPushButton::clicked, FDownload, &TContestDownload::Cancel);
+    ProgressVisible(true);
+    jvGradPBar1->setRange(0, 0); // busy until the size is known
+    lblProgress->setText(QStringLiteral("Baixando resultados..."));
+    FDownload->setTimeout(settings.TimeoutSeconds * 1000);
+    FDownload->Start(settings.Url);
+}
+
+void TfrmLancaRes::DownloadProgress(qint64 aReceived, qint64 aTotal)
+{
+    const auto kb = [](qint64 aBytes) { return QString::number((aBytes + 1023) / 1024); };
+    if (aTotal > 0) {
+        const int percent = int(std::clamp<qint64>(aReceived * 100 / aTotal, 0, 100));
+        jvGradPBar1->setRange(0, 100);
+        jvGradPBar1->setValue(percent);
+        if (FdlgProgress)
+            FdlgProgress->set_iPosicao(percent);
+        lblProgress->setText(QStringLiteral("Baixando resultados: %1 de %2 KB").arg(kb(aReceived), kb(aTotal)));
+    } else {
+        lblProgress->setText(QStringLiteral("Baixando resultados: %1 KB").arg(kb(aReceived)));
+    }
+}
+
+void TfrmLancaRes::DownloadFinished()
+{
+    ProgressVisible(false);
+    const QString url = FDownload->Url();
+    TContestImport import;
+    if (FDownload->Cancelled()) {
+        import.Cancelled = true;
+    } else if (!FDownload->Error().isEmpty()) {
+        import.Error = FDownload->Error();
+    } else {
+        QStringList lines;
+        try {
+            lines = ContestSheetRead(FDownload->Body(), url);
+        } catch (const EInOutError& e) {
+            import.Error = e.Message();
+        }
+        if (import.Error.isEmpty() && !FdlgProgress) {
+            import.Cancelled = true;
+        } else if (import.Error.isEmpty()) {
+            FdlgProgress->insLog(QStringLiteral("Importando concursos..."));
+            FdlgProgress->set_iMin(1);
+            FdlgProgress->set_iPosicao(1);
+            import = ImportRun(lines);
+        }
+    }
+    ImportEnd(import, import.Error);
+    if (import.Error.isEmpty() && !import.Cancelled)
+        Dialogs::Message(this, DownloadReport(import.Added, import.Skipped));
 }
 
 void TfrmLancaRes::ContestsSave()

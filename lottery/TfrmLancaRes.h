@@ -1,11 +1,12 @@
 #pragma once
 
 // TfrmLancaRes: the contest results screen. Contests are typed in one at a time (marked "Novo"
-// for the rest of the run) or imported from a tab-separated file, listed newest first in
-// stgResults and kept in Concursos.inx of the data folder, shared by every user. The grid is the
-// working copy: it is filled from the file once, at creation, and the file is rewritten from it
-// after every addition, import and edit save and when the screen closes. The screen also keeps
-// the link box of Link.txt.
+// for the rest of the run), imported from a tab-separated file or the operator's spreadsheet, or
+// downloaded from the operator ("Baixar resultados"); they are listed newest first in stgResults
+// and kept in Concursos.inx of the data folder, shared by every user. The grid is the working
+// copy: it is filled from the file once, at creation, and the file is rewritten from it after
+// every addition, import and edit save and when the screen closes. The screen also keeps the link
+// box of Link.txt.
 //
 // The checking engine reads the contests through iGrid and iNovos.
 
@@ -30,6 +31,7 @@ class QPushButton;
 class QSpinBox;
 class QTableView;
 class QTimer;
+class TContestDownload;
 class TManager;
 class TfrmDlgProgress;
 
@@ -129,6 +131,7 @@ public:
     QSpinBox* seResGanhadores;
     QPushButton* btnResAdd;
     QPushButton* btnLoadFromFile;
+    QPushButton* btnBaixarResultados;
     QLabel* lblProgress;
     QProgressBar* jvGradPBar1;
     QTableView* stgResults;
@@ -146,6 +149,9 @@ public:
     // The handlers.
     void btnResAddClick();
     void btnLoadFromFileClick();
+    // Downloads the spreadsheet from the address of Resultados.ini and imports it as
+    // btnLoadFromFileClick does; the message then says how many contests were new.
+    void btnBaixarResultadosClick();
     void edtResVPagoExit();
     void cxgrpbx1DblClick();
     void jvRichEdtLinkMegaQueryAcceptData();
@@ -159,8 +165,15 @@ protected:
 private:
     void StoreOpen();
     void StoreProgress(int aProgress, int aMax, const QString& aID);
-    // Reads aFileName into the grid under the progress dialog, which can cancel it.
+    // Reads aFileName, or the lines of a file already read, into the grid under the progress
+    // dialog, which can cancel it.
     TContestImport ImportRun(const QString& aFileName);
+    TContestImport ImportRun(const QStringList& aLines);
+    // What every import does at its end, however it went: the next number, the dialog closed,
+    // the buttons back, the error shown and logged (aLogged, the log's line), the grid saved.
+    void ImportEnd(const TContestImport& aImport, const QString& aLogged);
+    void DownloadProgress(qint64 aReceived, qint64 aTotal);
+    void DownloadFinished();
     void ProgressCreate();
     void ProgressClose();
     void ProgressVisible(bool aVisible);
@@ -171,6 +184,7 @@ private:
     QString FConcursosFileName;
     std::unique_ptr<TManager> FConcursos;
     QPointer<TfrmDlgProgress> FdlgProgress;
+    TContestDownload* FDownload;
     TContestGrid FGrid;
     TContestTableModel* FModel;
     QString FLinkFileName;

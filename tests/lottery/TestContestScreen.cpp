@@ -7,7 +7,9 @@
 #include "lottery/TfrmLancaRes.h"
 #include "tests/TestFiles.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/lottery/ResultsServer.h"
 #include "util/Globals.h"
+#include "util/TextCodec.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -35,6 +37,7 @@ class TestContestScreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
     void contestAddedByHand();
@@ -46,6 +49,9 @@ private Q_SLOTS:
     void importOfTheOperatorsSpreadsheet();
     void cancelledImportProposesNumberOne();
     void cancelInTheProgressDialogStopsTheImport();
+    void download_data();
+    void download();
+    void cancelInTheProgressDialogStopsTheDownload();
     void edit_data();
     void edit();
     void contestsAndLinkSurviveARestart();
@@ -59,13 +65,20 @@ private:
     void Type(const QStringList& aBoxes, const QString& aValue, int aWinners);
     QString ContestsPath() const { return FShell->Documents() + QStringLiteral("/Obrix/Norvadel/Concursos.inx"); }
     QString ImportFile(const QByteArray& aText) const;
+    void DownloadFrom(const QString& aPath, int aSeconds = 30);
     QStringList Row(int aRow) const;
     int Rows() const { return Grid()->model()->rowCount(); }
     QTableView* Grid() const { return FShell->Find<QTableView>(QStringLiteral("stgResults")); }
     template <class T> T* Ctl(const char* aName) const { return FShell->Find<T>(QString::fromLatin1(aName)); }
 
     std::unique_ptr<TShell> FShell;
+    TResultsServer FServer;
 };
+
+void TestContestScreen::initTestCase()
+{
+    FServer.Start();
+}
 
 void TestContestScreen::init()
 {
@@ -335,6 +348,118 @@ void TestContestScreen::cancelInTheProgressDialogStopsTheImport()
     QVERIFY(answers->Messages.isEmpty());
     QVERIFY(!QFile::exists(ContestsPath()));
     QVERIFY(Ctl<QPushButton>("btnLoadFromFile")->isEnabled());
+}
+
+// Points Resultados.ini at aPath of the test's server and presses "Baixar resultados".
+void TestContestScreen::DownloadFrom(const QString& aPath, int aSeconds)
+{
+    FShell->ProgramFile(
+        QStringLiteral("Resultados.ini"),
+        QStringLiteral("[Download]\r\nURL=%1\r\nTempoLimite=%2\r\n").arg(FServer.Url(aPath)).arg(aSeconds).toUtf8());
+    auto* button = Ctl<QPushButton>("btnBaixarResultados");
+    QCOMPARE(button->text(), QStringLiteral("Baixar resultados"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!button->isEnabled()); // until the download ends
+}
+
+void TestContestScreen::download_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("seconds"); // TempoLimite
+    QTest::addColumn<QString>("message");
+
+    const auto url = [this](const char* aPath) { return FServer.Url(QString::fromLatin1(aPath)); };
+    QTest::newRow("operator's spreadsheet")
+        << "/xlsx/operator.xlsx" << 30 << "Resultados baixados: 2 concursos novos foram adicionados à lista.";
+    QTest::newRow("through a redirect") << "/redirect?to=/xlsx/operator.xlsx" << 30
+                                        << "Resultados baixados: 2 concursos novos foram adicionados à lista.";
+    QTest::newRow("not found") << "/xlsx/nada.xlsx" << 30
+                               << QStringLiteral("Não foi possível baixar os resultados de \"%1\": o servidor "
+                                                 "respondeu HTTP 404 (File not found).")
+                                      .arg(url("/xlsx/nada.xlsx"));
+    QTest::newRow("never answers") << "/silent" << 1
+                                   << QStringLiteral("Não foi possível baixar os resultados de \"%1\": o servidor "
+                                                     "ficou 1 s sem responder.")
+                                          .arg(url("/silent"));
+    QTest::newRow("web page") << "/page" << 30
+                              << QStringLiteral("Não foi possível baixar os resultados de \"%1\": a resposta é uma "
+                                                "página da web, não uma planilha de resultados (HTTP 200, text/html; "
+                                                "charset=utf-8).")
+                                     .arg(url("/page"));
+    QTest::newRow("not a results sheet")
+        << "/xlsx/missing-heading.xlsx" << 30
+        << QStringLiteral("Não foi possível ler a planilha \"%1\": falta a coluna \"Bola3\" no cabeçalho (linha 1).")
+               .arg(url("/xlsx/missing-heading.xlsx"));
+}
+
+// The grid already holds contests 1 to 4 of the operator's sheet, imported from a text file.
+void TestContestScreen::download()
+{
+    QFETCH(QString, path);
+    QFETCH(int, seconds);
+    QFETCH(QString, message);
+    const QStringList history =
+        SplitLines(QString::fromUtf8(ReadAll(QStringLiteral(NORVADEL_TEST_DATA "/xlsx/operator.tsv"))));
+    FShell->Answers->PathAnswers = {ImportFile(history.mid(0, 5).join(QStringLiteral("\r\n")).toUtf8())};
+    Ctl<QPushButton>("btnLoadFromFile")->click();
+    QCOMPARE(Rows(), 5);
+    const QByteArray stored = ReadAll(ContestsPath());
+    const QString imported = Ctl<QPlainTextEdit>("jvRichEdtImport")->toPlainText();
+
+    STEP(DownloadFrom(path, seconds));
+    QTRY_VERIFY_WITH_TIMEOUT(!FShell->Answers->Messages.isEmpty(), 15000);
+    QCOMPARE(FShell->Answers->Messages, QStringList{message});
+    QVERIFY(Ctl<QPushButton>("btnBaixarResultados")->isEnabled());
+    for (const QWidget* dialog : frmLancaRes->findChildren<QWidget*>(QStringLiteral("dlgProgress")))
+        QVERIFY(!dialog->isVisible());
+    if (!message.startsWith(QStringLiteral("Resultados baixados"))) {
+        // Nothing lost, nothing stored, and the reason in the log.
+        QCOMPARE(Rows(), 5);
+        QCOMPARE(Row(0).first(), QStringLiteral("00004"));
+        QCOMPARE(ReadAll(ContestsPath()), stored);
+        QCOMPARE(Ctl<QPlainTextEdit>("jvRichEdtImport")->toPlainText(), imported);
+        QVERIFY2(FShell->ProgramText(QStringLiteral("Log.log")).contains(message), qPrintable(message));
+        return;
+    }
+    // Contests 5 and 6 on top, as the spreadsheet has them; stored at once.
+    QCOMPARE(Rows(), 7);
+    QCOMPARE(Row(0), QStringList({"00006", "07;13;19;22;40;47", "R$0,00", "0", ""}));
+    QCOMPARE(Row(1).first(), QStringLiteral("00005"));
+    QCOMPARE(Row(2).first(), QStringLiteral("00004"));
+    QCOMPARE(Ctl<QSpinBox>("seResConcurso")->value(), 7);
+    QVERIFY(Ctl<QPlainTextEdit>("jvRichEdtImport")->toPlainText().startsWith(QStringLiteral("Concurso\tBola1")));
+    QVERIFY(ReadAll(ContestsPath()).contains("<Header=00006>"));
+
+    // Again: nothing new.
+    const QByteArray after = ReadAll(ContestsPath());
+    FShell->Answers->Messages.clear();
+    STEP(DownloadFrom(path, seconds));
+    QTRY_VERIFY_WITH_TIMEOUT(!FShell->Answers->Messages.isEmpty(), 15000);
+    QCOMPARE(FShell->Answers->Messages,
+             QStringList{"Resultados baixados: nenhum concurso novo. A lista já tem os 6 concursos da planilha."});
+    QCOMPARE(Rows(), 7);
+    QCOMPARE(ReadAll(ContestsPath()), after);
+}
+
+void TestContestScreen::cancelInTheProgressDialogStopsTheDownload()
+{
+    STEP(DownloadFrom(QStringLiteral("/silent")));
+    TfrmDlgProgress* dialog = nullptr;
+    for (TfrmDlgProgress* shown : frmLancaRes->findChildren<TfrmDlgProgress*>())
+        if (shown->isVisible())
+            dialog = shown;
+    QVERIFY(dialog);
+    QTest::mouseClick(dialog->btCancelar, Qt::LeftButton);
+    QTRY_VERIFY(Ctl<QPushButton>("btnBaixarResultados")->isEnabled());
+    QVERIFY(FShell->Answers->Messages.isEmpty());
+    QCOMPARE(Rows(), 1);
+    QVERIFY(!QFile::exists(ContestsPath()));
+    // The screen downloads again afterwards.
+    STEP(DownloadFrom(QStringLiteral("/xlsx/operator.xlsx")));
+    QTRY_VERIFY_WITH_TIMEOUT(!FShell->Answers->Messages.isEmpty(), 15000);
+    QCOMPARE(FShell->Answers->Messages,
+             QStringList{"Resultados baixados: 6 concursos novos foram adicionados à lista."});
+    QCOMPARE(Rows(), 7);
 }
 
 void TestContestScreen::edit_data()

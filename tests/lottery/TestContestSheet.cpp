@@ -88,6 +88,8 @@ class TestContestSheet : public QObject
 private Q_SLOTS:
     void sheetImportsAsItsTextTwin_data();
     void sheetImportsAsItsTextTwin();
+    void quickAndFullReadingAgree_data() { sheetImportsAsItsTextTwin_data(); }
+    void quickAndFullReadingAgree();
     void faults_data();
     void faults();
     void badRowIsNamedByItsRow();
@@ -111,6 +113,39 @@ void TestContestSheet::sheetImportsAsItsTextTwin()
     const QByteArray fromText = ImportedStore(Fixture(sheet + ".tsv"), dir, QStringLiteral("texto.inx"));
     QVERIFY2(fromSheet.contains("<Header=00006>"), fromSheet.constData());
     QCOMPARE(fromSheet, fromText);
+}
+
+// A sheet is read by a quick reader of plain XML, and by QXmlStreamReader where that one gives up
+// (here on a DOCTYPE). Both give the same lines, also when texts are written with character
+// references and blanks stand between the tags (which the quick reader's short cuts leave to its
+// general path).
+void TestContestSheet::quickAndFullReadingAgree()
+{
+    QFETCH(QString, sheet);
+    const QStringList expected = ContestSheetRead(Fixture(sheet + ".xlsx"));
+    QVERIFY(expected.size() > 6);
+    QTemporaryDir dir;
+    const auto variant = [&](bool aReferences, bool aBlanks, bool aDoctype) {
+        TParts parts = ZipParts(Fixture(sheet + ".xlsx"));
+        for (auto& [name, bytes] : parts) {
+            if (!name.contains("worksheets/") && !name.contains("sharedStrings"))
+                continue;
+            if (aReferences)
+                bytes.replace("R$", "R&#36;").replace("Concurso", "Concurs&#x6F;").replace(">04<", ">&#48;4<");
+            if (aBlanks)
+                bytes.replace("><", ">\r\n <");
+            if (aDoctype) {
+                const qsizetype declaration = bytes.startsWith("<?xml") ? bytes.indexOf("?>") + 2 : 0;
+                bytes.insert(declaration, "<!DOCTYPE planilha>");
+            }
+        }
+        const QString file = dir.filePath(QStringLiteral("variante.xlsx"));
+        return ZipWrite(file, parts) ? ContestSheetRead(file) : QStringList{"not written"};
+    };
+    QCOMPARE(variant(true, false, false), expected);
+    QCOMPARE(variant(false, true, false), expected);
+    QCOMPARE(variant(false, false, true), expected);
+    QCOMPARE(variant(true, true, true), expected);
 }
 
 void TestContestSheet::faults_data()
