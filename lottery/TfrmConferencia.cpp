@@ -40,7 +40,7 @@ QPointer<TfrmConferencia> frmConferencia;
 
 namespace {
 
-int PumpInterval = 25;
+int PumpInterval = 12;
 
 // One clock for every pump of the screen.
 qint64 Now()
@@ -404,6 +404,11 @@ bool TfrmConferencia::PumpWhenDue()
     if (FLastPump >= 0 && now - FLastPump < PumpInterval)
         return true;
     const QPointer<TfrmConferencia> self(this);
+    // Telling the views of the rows a run made costs about as much as making them (the grid's
+    // row heading keeps an item per row), so the window answers before that as well as after.
+    QApplication::processEvents();
+    if (!self)
+        return false;
     GridsSync();
     QApplication::processEvents();
     if (!self)
@@ -497,6 +502,14 @@ void TfrmConferencia::btnResProcessarClick()
                 return;
             FEngine.SummaryLevelsSet(SummaryLevels());
         }
+    }
+    // The rows of the last steps reach the views as the others did, the window answering
+    // meanwhile (the run still holds its controls); a stopped run, or one ended by a close or a
+    // logout, leaves that to the ending.
+    if (!FRunEnding && FEngine.State() != stpStoped) {
+        FLastPump = -1;
+        if (!PumpWhenDue())
+            return;
     }
     FEngine.Finish();
     disconnect(betsClosing);
