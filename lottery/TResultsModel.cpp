@@ -265,7 +265,8 @@ void TResultsModel::ResultsFileSave(const QString& aFileName) const
     out.Commit();
 }
 
-void TResultsModel::ResultsFileLoad(const QString& aFileName, const std::function<void()>& aPump)
+void TResultsModel::ResultsFileLoad(const QString& aFileName, const std::function<void()>& aPump,
+                                    const std::function<void()>& aRead)
 {
     Clear();
     const auto pump = [&aPump] {
@@ -322,29 +323,41 @@ void TResultsModel::ResultsFileLoad(const QString& aFileName, const std::functio
             pump();
         }
     }
-    // Lines end at CR LF, lone CR or lone LF; a final line break adds no empty line.
-    std::vector<std::pair<qsizetype, qsizetype>> lines;
-    const char* data = block.Bytes.constData();
-    const qsizetype size = block.Bytes.size();
+    if (aRead)
+        aRead();
+    // Lines end at CR LF, lone CR or lone LF; a final line break adds no empty line. They are
+    // counted first, so that the rows (bottom first) are made in place, without a list of the
+    // lines beside them (some 50 MB for a check of the whole history).
+    FBlocks.push_back(std::move(block));
+    const auto blockIndex = std::uint32_t(FBlocks.size() - 1);
+    const char* data = FBlocks.back().Bytes.constData();
+    const qsizetype size = FBlocks.back().Bytes.size();
+    std::size_t count = 0;
     qsizetype start = 0;
     for (qsizetype i = 0; i < size; ++i) {
         if (data[i] != '\r' && data[i] != '\n')
             continue;
-        lines.emplace_back(start, i - start);
-        if ((lines.size() & (kPumpLines - 1)) == 0)
+        if ((++count & (kPumpLines - 1)) == 0)
             pump();
         if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
     if (start < size)
-        lines.emplace_back(start, size - start);
-    FBlocks.push_back(std::move(block));
-    const auto blockIndex = std::uint32_t(FBlocks.size() - 1);
-    FRows.reserve(lines.size());
-    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-        TextRowPush(blockIndex, line->first, line->second);
-        if ((FRows.size() & (kPumpLines - 1)) == 0)
+        ++count;
+    FRows.resize(count);
+    std::size_t row = count; // the first line is the top row, the last of FRows
+    start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] != '\r' && data[i] != '\n')
+            continue;
+        FRows[--row] = {std::uint64_t(start), std::uint32_t(i - start), blockIndex, 0, rkTexts, 0};
+        if ((row & (kPumpLines - 1)) == 0)
             pump();
+        if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
+            ++i;
+        start = i + 1;
     }
+    if (start < size)
+        FRows[--row] = {std::uint64_t(start), std::uint32_t(size - start), blockIndex, 0, rkTexts, 0};
 }
