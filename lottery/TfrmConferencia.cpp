@@ -665,7 +665,9 @@ void TfrmConferencia::btnAbrirResultSalvoClick()
     if (fileName.isEmpty())
         return;
     // Read beside the grid, which changes only once the whole file is in: a file that cannot be
-    // read leaves the results on screen as they were.
+    // read leaves the results on screen as they were. The grid is emptied there, before the
+    // file's rows are made, so that the old rows and the new ones (each some 75 MB after a check
+    // of the whole history) are not held at once.
     FBusy = true;
     ClientArea()->setEnabled(false);
     const QPointer<TfrmConferencia> self(this);
@@ -673,10 +675,16 @@ void TfrmConferencia::btnAbrirResultSalvoClick()
     QString error;
     try {
         FLastPump = Now();
-        read.ResultsFileLoad(fileName, [this, &self] {
-            if (self && Now() - FLastPump >= PumpInterval)
-                PumpWhenDue();
-        });
+        read.ResultsFileLoad(
+            fileName,
+            [this, &self] {
+                if (self && Now() - FLastPump >= PumpInterval)
+                    PumpWhenDue();
+            },
+            [this, &self] {
+                if (self)
+                    FResults->Change([](TResultsModel& aRows) { aRows.Clear(); });
+            });
     } catch (const EInOutError& e) {
         error = e.Message();
     }
