@@ -48,7 +48,7 @@ bool SameIgnoringAsciiCase(const QString& aLeft, const QString& aRight)
 
 // Bytes read from a file between two calls of the pump, and lines split or rows made.
 constexpr qint64 kPumpBytes = qint64(8) << 20;
-constexpr std::size_t kPumpLines = std::size_t(1) << 18;
+constexpr std::size_t kPumpLines = std::size_t(1) << 16;
 } // namespace
 
 void* LargeBlockAllocate(std::size_t aBytes)
