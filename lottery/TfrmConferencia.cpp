@@ -483,7 +483,7 @@ void TfrmConferencia::btnResProcessarClick()
                      : QMetaObject::Connection();
     const QPointer<TfrmConferencia> self(this);
     int done = 0;
-    FLastPump = Now();
+    FLastPump = -1; // the run's controls show after the first contest
     while (FEngine.HasNext()) {
         if (FEngine.State() == stpPaused) {
             PauseWait();
