@@ -1,8 +1,12 @@
 // checkscreen_bench: the checking screen driven offscreen on the real main window over the full
 // history, beside the core code it drives and norvadel-cli check.
 //
-//   checkscreen_bench [--runs N] [--detail]   (--detail: every gap of 20 ms or more in (a)
-//   and (e), every announcement of new rows in (a), and the memory after each step)
+//   checkscreen_bench [--runs N] [--detail] [--pump MS]
+//
+// --detail prints every gap of 20 ms or more in (a) and (e), every announcement of new rows and
+// every reset of the grid, and the memory after each step; --pump sets how often, in ms, the
+// screen lets the window answer during a run and while it reads a file (the screen's own by
+// default).
 //
 // The input is engine_bench's: the 3,047 contests of tests/data/megasena-history.tsv ("Usar
 // Ultimos" with N = 3,047) against its 1,000 seeded bets in 10 marked groups, 3.05 million result
@@ -14,7 +18,7 @@
 // (d) "Salvar .Result" against `norvadel-cli check` writing the same file (the process), and
 //     whether the two files are byte for byte the same;
 // (e) "Abrir arquivo salvo anteriormente" of that file, with the longest event-loop gap meanwhile;
-// (f) the peak resident memory of this process after (e).
+// (f) the peak resident memory of this process after (e) of every run, and of the first.
 // Every run starts from "Limpar Grade". Times are the median of N runs (5 by default), in ms.
 
 #include "app/Dialogs.h"
@@ -60,6 +64,7 @@
 #include <random>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -92,10 +97,17 @@ double StatusMb(const QByteArray& aField)
     return -1;
 }
 
+// The resident memory, its peak, and what malloc holds (blocks of their own, and the heap with its
+// free part); the results rows are mapped on their own (TLargeAllocator), outside malloc.
 void MemoryShow(const char* aAfter)
 {
-    if (Detail)
-        std::printf("after %s: resident %.1f MB, peak %.1f MB\n", aAfter, StatusMb("VmRSS"), StatusMb("VmHWM"));
+    if (!Detail)
+        return;
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("after %s: resident %.1f MB, peak %.1f MB; malloc: %.1f MB in blocks of their own, heap %.1f MB of "
+                "which %.1f MB free\n",
+                aAfter, StatusMb("VmRSS"), StatusMb("VmHWM"), double(heap.hblkhd) / 1048576,
+                double(heap.arena) / 1048576, double(heap.fordblks) / 1048576);
 }
 
 // The longest time between two turns of the event loop while aWork runs: a timer of no
@@ -237,6 +249,8 @@ int main(int aArgc, char** aArgv)
     if (at > 0 && at + 1 < args.size())
         runs = std::max(1, args[at + 1].toInt());
     Detail = args.contains(QStringLiteral("--detail"));
+    if (const qsizetype pump = args.indexOf(QStringLiteral("--pump")); pump > 0 && pump + 1 < args.size())
+        TfrmConferencia::SetPumpInterval(args[pump + 1].toInt());
 
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -346,6 +360,13 @@ int main(int aArgc, char** aArgv)
                          });
         QObject::connect(screen->Results(), &QAbstractItemModel::rowsInserted, screen,
                          [announced] { std::printf(" in %.1f ms\n", Ms(*announced)); });
+        // And of a grid emptied or filled at once (reading a results file).
+        QObject::connect(screen->Results(), &QAbstractItemModel::modelAboutToBeReset, screen, [announced] {
+            std::printf("grid reset");
+            announced->start();
+        });
+        QObject::connect(screen->Results(), &QAbstractItemModel::modelReset, screen,
+                         [announced] { std::printf(" in %.1f ms\n", Ms(*announced)); });
     }
     const QString saved = UserFolder + QStringLiteral("/bench.Result");
     const QString cliOut = dir.filePath(QStringLiteral("cli.Result"));
@@ -372,6 +393,7 @@ int main(int aArgc, char** aArgv)
     bool foundUp = true;
     int screenRows = 0;
     int readRows = 0;
+    double firstPeak = 0;
     for (int r = 0; r < runs; ++r) {
         QTest::keyClick(screen->lblResLimpaGrade, Qt::Key_Space);
         if (screen->Results()->Rows().RowCount() != 1)
@@ -427,6 +449,8 @@ int main(int aArgc, char** aArgv)
                          qPrintable(answers->Messages.join(u' ')));
         QApplication::processEvents();
         MemoryShow("(e)");
+        if (r == 0)
+            firstPeak = StatusMb("VmHWM");
     }
     // (f)
     const double peak = StatusMb("VmHWM");
@@ -458,8 +482,10 @@ int main(int aArgc, char** aArgv)
                 verdict(e <= 2000));
     std::printf("%-58s %10.1f %10s %7s %10s %7s\n", "    longest time between event loop turns during (e)", eGap, "-",
                 "-", "<= 100ms", verdict(eGap <= 100));
-    std::printf("%-58s %10.1f %10s %7s %10s %7s\n", "(f) peak memory (VmHWM) after (e), MB", peak, "-", "-", "<= 400MB",
-                verdict(peak <= 400));
+    std::printf("%-58s %10.1f %10s %7s %10s %7s\n", "(f) peak memory (VmHWM) after (e) of every run, MB", peak, "-",
+                "-", "<= 400MB", verdict(peak <= 400));
+    std::printf("%-58s %10.1f %10s %7s %10s %7s\n", "    the same after (e) of the first run, MB", firstPeak, "-", "-",
+                "-", "");
     if (identical)
         std::printf("the window's .Result and norvadel-cli check's: identical\n");
     else
