@@ -48,7 +48,7 @@ bool SameIgnoringAsciiCase(const QString& aLeft, const QString& aRight)
 
 // Bytes read from a file between two calls of the pump, and lines split or rows made.
 constexpr qint64 kPumpBytes = qint64(8) << 20;
-constexpr std::size_t kPumpLines = std::size_t(1) << 18;
+constexpr std::size_t kPumpLines = std::size_t(1) << 16;
 } // namespace
 
 void* LargeBlockAllocate(std::size_t aBytes)
@@ -265,7 +265,8 @@ void TResultsModel::ResultsFileSave(const QString& aFileName) const
     out.Commit();
 }
 
-void TResultsModel::ResultsFileLoad(const QString& aFileName, const std::function<void()>& aPump)
+void TResultsModel::ResultsFileLoad(const QString& aFileName, const std::function<void()>& aPump,
+                                    const std::function<void()>& aRead)
 {
     Clear();
     const auto pump = [&aPump] {
@@ -322,6 +323,8 @@ void TResultsModel::ResultsFileLoad(const QString& aFileName, const std::functio
             pump();
         }
     }
+    if (aRead)
+        aRead();
     // Lines end at CR LF, lone CR or lone LF; a final line break adds no empty line. The lines
     // are counted first, then each becomes its row in place (rows are kept bottom first), so that
     // no list of millions of lines is made on the way.

@@ -98,8 +98,10 @@ public:
     // file order above the empty bottom row; a cell "None" reads empty, missing cells are
     // empty, further cells are ignored. Throws EInOutError when the file cannot be read.
     // aPump, when given, is called every few megabytes and lines, so that a window can repaint
-    // while a large file is read.
-    void ResultsFileLoad(const QString& aFileName, const std::function<void()>& aPump = {});
+    // while a large file is read. aRead, when given, is called once the whole file was read,
+    // before its rows are made: nothing fails after it (a grid can let its old rows go there).
+    void ResultsFileLoad(const QString& aFileName, const std::function<void()>& aPump = {},
+                         const std::function<void()>& aRead = {});
 
 private:
     struct TRow

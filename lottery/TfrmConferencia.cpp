@@ -40,7 +40,7 @@ QPointer<TfrmConferencia> frmConferencia;
 
 namespace {
 
-int PumpInterval = 25;
+int PumpInterval = 12;
 
 // One clock for every pump of the screen.
 qint64 Now()
@@ -407,6 +407,11 @@ bool TfrmConferencia::PumpWhenDue()
     if (FLastPump >= 0 && now - FLastPump < PumpInterval)
         return true;
     const QPointer<TfrmConferencia> self(this);
+    // Telling the views of the rows a run made costs about as much as making them (the grid's
+    // row heading keeps an item per row), so the window answers before that as well as after.
+    QApplication::processEvents();
+    if (!self)
+        return false;
     GridsSync();
     QApplication::processEvents();
     if (!self)
@@ -481,7 +486,7 @@ void TfrmConferencia::btnResProcessarClick()
                      : QMetaObject::Connection();
     const QPointer<TfrmConferencia> self(this);
     int done = 0;
-    FLastPump = Now();
+    FLastPump = -1; // the run's controls show after the first contest
     while (FEngine.HasNext()) {
         if (FEngine.State() == stpPaused) {
             PauseWait();
@@ -500,6 +505,14 @@ void TfrmConferencia::btnResProcessarClick()
                 return;
             FEngine.SummaryLevelsSet(SummaryLevels());
         }
+    }
+    // The rows of the last steps reach the views as the others did, the window answering
+    // meanwhile (the run still holds its controls); a stopped run, or one ended by a close or a
+    // logout, leaves that to the ending.
+    if (!FRunEnding && FEngine.State() != stpStoped) {
+        FLastPump = -1;
+        if (!PumpWhenDue())
+            return;
     }
     FEngine.Finish();
     disconnect(betsClosing);
@@ -655,7 +668,9 @@ void TfrmConferencia::btnAbrirResultSalvoClick()
     if (fileName.isEmpty())
         return;
     // Read beside the grid, which changes only once the whole file is in: a file that cannot be
-    // read leaves the results on screen as they were.
+    // read leaves the results on screen as they were. The grid is emptied there, before the
+    // file's rows are made, so that the old rows and the new ones (each some 75 MB after a check
+    // of the whole history) are not held at once.
     FBusy = true;
     ClientArea()->setEnabled(false);
     const QPointer<TfrmConferencia> self(this);
@@ -663,10 +678,16 @@ void TfrmConferencia::btnAbrirResultSalvoClick()
     QString error;
     try {
         FLastPump = Now();
-        read.ResultsFileLoad(fileName, [this, &self] {
-            if (self && Now() - FLastPump >= PumpInterval)
-                PumpWhenDue();
-        });
+        read.ResultsFileLoad(
+            fileName,
+            [this, &self] {
+                if (self && Now() - FLastPump >= PumpInterval)
+                    PumpWhenDue();
+            },
+            [this, &self] {
+                if (self)
+                    FResults->Change([](TResultsModel& aRows) { aRows.Clear(); });
+            });
     } catch (const EInOutError& e) {
         error = e.Message();
     }
