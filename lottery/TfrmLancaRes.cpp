@@ -14,7 +14,6 @@
 #include "util/Globals.h"
 #include "util/TextCodec.h"
 #include "util/TextUtils.h"
-#include "util/VersionInfo.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -477,13 +476,7 @@ void TfrmLancaRes::StoreProgress(int aProgress, int aMax, const QString& aID)
 void TfrmLancaRes::ProgressCreate()
 {
     ProgressClose();
-    FdlgProgress = new TfrmDlgProgress(this);
-    FdlgProgress->setObjectName(QStringLiteral("dlgProgress"));
-    FdlgProgress->set_iBotao(true);
-    FdlgProgress->set_iInfo(QStringLiteral("Processando..."));
-    FdlgProgress->set_iProject(AppName);
-    FdlgProgress->set_iVersion(GetVersionValue(QStringLiteral("FileVersion"), VersionInfo));
-    FdlgProgress->set_iTitle(QStringLiteral("Processando..."));
+    FdlgProgress = ProcessingDialogCreate(this);
 }
 
 void TfrmLancaRes::ProgressClose()
