@@ -4,6 +4,7 @@
 // folder of their own, no splash wait, and every dialog answered through the Dialogs seam.
 
 #include "app/Dialogs.h"
+#include "app/TLinkLabel.h"
 #include "app/TfrmPrincipalNorvadel.h"
 #include "users/TfrmLogin.h"
 #include "users/TfrmRegLogin.h"
