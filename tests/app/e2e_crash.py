@@ -78,7 +78,7 @@ def main():
         with open(os.path.join(program_folder, "Crash.ini"), encoding="utf-8") as crash:
             assert re.search(r"^Crashed=1\r?$", crash.read(), re.M)
         with open(os.path.join(program_folder, "Log.log"), encoding="utf-8") as log:
-            newest_day = log.read().split("\r\n")[0]
+            newest_day = log.read().splitlines()[0]
         assert re.match(r"^\[\d+/\d+/\d{4}\]$", newest_day), newest_day
         with open(os.path.join(program_folder, "frmCrashConfig.ini"), "w", encoding="utf-8", newline="") as config:
             config.write("[Geral]\r\nUserName=José\r\nEmpresa=Lotérica Sorte\r\nemail=jose@loja.example\r\n"
@@ -94,8 +94,10 @@ def main():
             feedback = wait_for("the choice Feedback", lambda: find(app, pyatspi.ROLE_RADIO_BUTTON, "Feedback"))
             assert feedback.getState().contains(pyatspi.STATE_CHECKED)
             wait_for("the button OK", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "OK")).queryAction().doAction(0)
-            wait_for("the confirmation", lambda: find(app, pyatspi.ROLE_LABEL, "Email enviado com sucesso!"))
-            wait_for("the confirmation's OK", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "OK")).queryAction() \
+            confirmation = wait_for("the confirmation",
+                                    lambda: find(app, pyatspi.ROLE_LABEL, "Email enviado com sucesso!"))
+            box = confirmation.parent
+            wait_for("the confirmation's OK", lambda: find(box, pyatspi.ROLE_PUSH_BUTTON, "OK")).queryAction() \
                 .doAction(0)
             Program(app).title("Obrix System BR - Apresentação")
 
@@ -111,7 +113,7 @@ def main():
             started = time.monotonic()
             second.end(signal.SIGTERM)
             elapsed = time.monotonic() - started
-            assert elapsed < 8, "the close took %.1f s" % elapsed
+            assert elapsed < 5, "the close took %.1f s" % elapsed
             with open(os.path.join(program_folder, "Crash.ini"), encoding="utf-8") as crash:
                 marker = crash.read()
             assert re.search(r"^Crashed=0\r?$", marker, re.M), marker
