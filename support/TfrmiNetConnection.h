@@ -65,7 +65,7 @@ public:
     QTimer* tmrInternet;
 
     // Milliseconds a check may take to connect; the close waits for a check at most CloseWait.
-    int CheckTimeout = 10000;
+    int CheckTimeout = 15000;
     static constexpr int CloseWait = 2000;
 
 Q_SIGNALS:

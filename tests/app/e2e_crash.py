@@ -109,7 +109,9 @@ def main():
             body = mail["body"].splitlines()
             assert body[:4] == ["Norvadel", "/" + "-" * 40 + "/", "/" + "-" * 40 + "/", newest_day], body
 
-            # The monitor's check cannot connect; the close does not wait for it.
+            # The monitor's check cannot connect (its light stays off); the close does not wait for it.
+            wait_for("the monitor's check under way",
+                     lambda: find(app, name="Checagem", showing=False, description="desligado"))
             started = time.monotonic()
             second.end(signal.SIGTERM)
             elapsed = time.monotonic() - started
