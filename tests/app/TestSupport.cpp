@@ -18,6 +18,7 @@
 #include "util/Crypt.h"
 #include "util/LogFile.h"
 #include "util/VersionInfo.h"
+#include "tests/TestFiles.h"
 #include "tests/support/SmtpSink.h"
 
 #include <QCheckBox>
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void feedbackFailuresAreMessages();
     void crashSettingsFile();
     void oldSettingsFileGivesBlindCopiesFromCC();
+    void acceptInReadOnlyFolderSaysSo();
     void retentionPurgesOldDays_data();
     void retentionPurgesOldDays();
     void controlPanelHasCrashAndConnection();
@@ -414,6 +416,28 @@ void TestSupport::oldSettingsFileGivesBlindCopiesFromCC()
              "velho@loja.example");
     QCOMPARE(shell.IniValue(QStringLiteral("frmCrashConfig.ini"), QStringLiteral("Geral"), QStringLiteral("CCO")),
              "nova@loja.example");
+}
+
+void TestSupport::acceptInReadOnlyFolderSaysSo()
+{
+    QVERIFY2(FileModesHold(), "run through ctest, which drops the capabilities that ignore file modes");
+    TShell shell;
+    shell.Start();
+    const QString crashIni = shell.ProgramText(QStringLiteral("frmCrashConfig.ini"));
+    const QFileDevice::Permissions modes = QFile::permissions(shell.Program());
+    QVERIFY(QFile::setPermissions(shell.Program(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    frmCrashConfig->edtNome->setText(QStringLiteral("Outro nome"));
+    QTest::mouseClick(frmCrashConfig->btnAceitar, Qt::LeftButton);
+    frmiNetConnection->cxspinInternet->setValue(5);
+    QTest::mouseClick(frmiNetConnection->btnBtnAceitar, Qt::LeftButton);
+    QVERIFY(QFile::setPermissions(shell.Program(), modes));
+    QCOMPARE(shell.Answers->Messages.size(), 2);
+    for (const QString& message : shell.Answers->Messages)
+        QVERIFY2(message.startsWith(QStringLiteral("Não foi possível gravar as configurações: ")), qPrintable(message));
+    // Nothing claims to be saved, the old file is whole, and the interval stays until a save works.
+    QVERIFY(!shell.Answers->Messages.contains(QStringLiteral("Gravado!")));
+    QCOMPARE(shell.ProgramText(QStringLiteral("frmCrashConfig.ini")), crashIni);
+    QVERIFY(frmiNetConnection->tmrInternet->interval() != 5 * 60000);
 }
 
 void TestSupport::retentionPurgesOldDays_data()
