@@ -363,7 +363,7 @@ void TfrmPrincipal::FormClose()
         SetCrash(false);
         FIniCrash.reset();
         FStyle.reset();
-        // A check that still runs had its moment when the monitor closed: it is not waited for again.
+        // The monitor says "Wait" while a check runs: such a check is abandoned, never waited for long.
         if (FCanClose == QStringLiteral("Wait") && frmiNetConnection)
             frmiNetConnection->ChecksAbandon(TfrmiNetConnection::CloseWait);
         WriteLogEntry(LogContext, LogDetails, LogFileName, QStringLiteral("OK"));
