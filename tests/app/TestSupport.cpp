@@ -578,6 +578,7 @@ void TestSupport::closeDoesNotWaitForTheNetwork()
                       "[CheckCom]\r\nURL=http://127.0.0.1:" + QByteArray::number(hole.Port) + "/\r\n");
     shell.Start();
     QVERIFY(frmiNetConnection->CheckRunning());
+    QVERIFY(!frmiNetConnection->jvld1->Active()); // the light is off while a check runs
     QElapsedTimer timer;
     timer.start();
     shell.Close();
