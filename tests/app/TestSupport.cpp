@@ -227,13 +227,18 @@ void TestSupport::checkBoxRules_data()
     QTest::addColumn<bool>("reuse");
     QTest::addColumn<bool>("warn");
     QTest::addColumn<bool>("modal");
-    QTest::addColumn<QString>("alert");   // a part of the alert's message; empty: no alert
+    QTest::addColumn<QString>("alert");   // the alert's message; empty: no alert
     QTest::addColumn<QString>("onClick"); // the message box of a click on the alert
-    QTest::newRow("reuse, warn") << true << true << false << "Suas respostas serão reutilizadas... \r   Para "
+    QTest::newRow("reuse, warn") << true << true << false
+                                 << "Alerta persistente configurado pelo usuário. \r   Suas respostas serão "
+                                    "reutilizadas... \r   Para reconfigurar utilize o painel de controle da aplicação."
                                  << "Em construção";
     QTest::newRow("reuse, silent") << true << false << false << ""
                                    << "";
-    QTest::newRow("ask, warn") << false << true << true << "Se este alerta persistir" << CrashDefaults::SupportPhone;
+    QTest::newRow("ask, warn") << false << true << true
+                               << "Alerta persistente configurado pelo usuário. \r   Se este alerta persistir, "
+                                  "contacte o suporte... \r   Clicando nesta mensagem."
+                               << CrashDefaults::SupportPhone;
     QTest::newRow("ask, silent") << false << false << true << ""
                                  << "";
 }
@@ -265,9 +270,8 @@ void TestSupport::checkBoxRules()
         return;
     }
     QCOMPARE(alerts.size(), 1);
-    QVERIFY2(alerts[0]->MessageText().startsWith(QStringLiteral("Alerta persistente configurado pelo usuário. \r   ")),
-             qPrintable(alerts[0]->MessageText()));
-    QVERIFY2(alerts[0]->MessageText().contains(alert), qPrintable(alerts[0]->MessageText()));
+    QCOMPARE(alerts[0]->MessageText(), alert);
+    QVERIFY(alerts[0]->HeaderText().endsWith(QStringLiteral(" - Alerta vermelho")));
     QCOMPARE(shownDuringModal.size(), modal ? 1 : 0);
     ClickMessage(alerts[0]);
     QCOMPARE(shell.Answers->Messages, QStringList{onClick});
