@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QEventLoop>
 #include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
 
 namespace Dialogs {
 namespace {
@@ -74,6 +77,36 @@ QString Folder(QWidget* aParent, const QString& aTitle, const QString& aFolder)
     if (const auto handler = Handler())
         return handler->Path(QStringLiteral("folder"), aTitle, QString());
     return QFileDialog::getExistingDirectory(aParent, aTitle, aFolder);
+}
+
+void ShowModal(QWidget* aForm)
+{
+    // The form may be destroyed while it is shown.
+    const QPointer<QWidget> form(aForm);
+    form->hide();
+    form->setWindowModality(Qt::ApplicationModal);
+    form->show();
+    if (const auto handler = Handler()) {
+        handler->Modal(form);
+        if (form && form->isVisible())
+            form->close();
+        return;
+    }
+    QEventLoop loop;
+    while (form && form->isVisible())
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void THandler::Modal(QWidget* aForm)
+{
+    aForm->close();
+}
+
+void TScriptedHandler::Modal(QWidget* aForm)
+{
+    ModalForms.append(aForm->objectName());
+    if (ModalAnswer)
+        ModalAnswer(aForm);
 }
 
 void TScriptedHandler::Message(const QString& aText, const QString&)

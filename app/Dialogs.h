@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -25,6 +26,9 @@ QString SaveFile(QWidget* aParent, const QString& aTitle, const QString& aFilter
                  const QString& aFolder = QString());
 // The chosen folder, or an empty text when the user cancels.
 QString Folder(QWidget* aParent, const QString& aTitle, const QString& aFolder = QString());
+// Shows aForm as an application-modal window and returns when it has closed (or is destroyed).
+// With a handler installed, the handler answers the form instead of the user.
+void ShowModal(QWidget* aForm);
 
 // What a test installs: it answers every dialog and records what was asked.
 class THandler
@@ -35,6 +39,8 @@ public:
     virtual bool Confirm(const QString& aText, const QString& aTitle) = 0;
     // aKind is "open", "save" or "folder".
     virtual QString Path(const QString& aKind, const QString& aTitle, const QString& aFilter) = 0;
+    // aForm is shown modally: press its buttons. A form still open afterwards is closed.
+    virtual void Modal(QWidget* aForm);
 };
 
 // A handler that answers from queues and keeps every text shown: what most tests need.
@@ -44,10 +50,14 @@ public:
     QStringList Messages;       // every message and confirmation text, in order
     QList<bool> ConfirmAnswers; // taken from the front; "Não" when empty
     QStringList PathAnswers;    // taken from the front; cancel (empty) when empty
+    QStringList ModalForms;     // objectName of every form shown modally, in order
+    // Answers a modal form; unset, the form is simply closed.
+    std::function<void(QWidget*)> ModalAnswer;
 
     void Message(const QString& aText, const QString& aTitle) override;
     bool Confirm(const QString& aText, const QString& aTitle) override;
     QString Path(const QString& aKind, const QString& aTitle, const QString& aFilter) override;
+    void Modal(QWidget* aForm) override;
 };
 
 // Installs aHandler for every later dialog; nullptr restores the real dialogs.

@@ -12,6 +12,9 @@
 #include "support/TDesktopAlert.h"
 #include "support/TMyException.h"
 #include "support/TfrmAlertas.h"
+#include "support/TfrmCrashConfig.h"
+#include "support/TfrmCrashSystem.h"
+#include "support/TfrmiNetConnection.h"
 #include "util/Globals.h"
 #include "util/IniFile.h"
 #include "util/LogFile.h"
@@ -78,13 +81,18 @@ TfrmPrincipal::TfrmPrincipal(const TStartConfig& aConfig, QWidget* aParent) : QM
         frmStyle->hide();
         frmAlertas = new TfrmAlertas(this);
         frmAlertas->hide();
-        // The crash settings (which purge old log days) and the connectivity monitor are created
-        // here, in this order, hidden, once they exist.
+        // The log is named before the crash settings purge its old days.
+        LogFileName = ExeFolder + QStringLiteral("Log.log");
+        frmCrashConfig = new TfrmCrashConfig(this);
+        frmCrashConfig->hide();
+        frmiNetConnection = new TfrmiNetConnection(this);
+        frmiNetConnection->hide();
+        connect(frmiNetConnection, &TfrmiNetConnection::CloseFlag, this,
+                [this](const QString& aFlag) { FCanClose = aFlag; });
         FSplash->repaint();
 
         LogDetails.clear();
         CrashLogLines.clear();
-        LogFileName = ExeFolder + QStringLiteral("Log.log");
         LogContext = QStringLiteral("Inicialização de aplicativo");
         AddLogDetail(QStringLiteral("Inicialização do procedimento"));
         AddLogDetail(QStringLiteral("Tratamento de Crash"));
@@ -237,10 +245,19 @@ void TfrmPrincipal::CrashMarkerCheck()
 
 void TfrmPrincipal::CrashReportShow()
 {
-    // The crash report screen itself joins here once it exists; it shows these lines, or
-    // "Log inexistente." when there is no log.
-    if (QFileInfo::exists(LogFileName))
+    // Released as soon as the user is done with it (or when reading the log throws).
+    const auto report = std::make_unique<TfrmCrashSystem>(this);
+    if (QFileInfo::exists(LogFileName)) {
         ReadLastLogBlock(LogFileName, CrashLogLines);
+        report->MemoText->setPlainText(CrashLogLines.join(QLatin1Char('\n')));
+    } else {
+        report->MemoText->appendPlainText(QStringLiteral("Log inexistente."));
+    }
+    report->set_iProject(QApplication::applicationName());
+    report->set_iVersion(GetVersionValue(QStringLiteral("FileVersion"), VersionInfo));
+    report->set_iTitle(QStringLiteral("Sistema de tratamento de Crash"));
+    report->show();
+    report->MostraForm();
 }
 
 void TfrmPrincipal::SetCrash(bool aCrashed)
@@ -303,8 +320,16 @@ void TfrmPrincipal::dockControlPanel()
         AddSessionButton(session, QStringLiteral("Alertas"), QStringLiteral("Configuração de alertas"), frmAlertas,
                          popupOpenedWindows, false, true);
     }
-    // The crash settings ("Crash", "Configuração de Crash") and the connectivity monitor
-    // ("Conexão", "Configuração Conexão") follow here, in this order, once they exist.
+    if (frmCrashConfig) {
+        DockScreen(frmCrashConfig);
+        AddSessionButton(session, QStringLiteral("Crash"), QStringLiteral("Configuração de Crash"), frmCrashConfig,
+                         popupOpenedWindows, false, true);
+    }
+    if (frmiNetConnection) {
+        DockScreen(frmiNetConnection);
+        AddSessionButton(session, QStringLiteral("Conexão"), QStringLiteral("Configuração Conexão"), frmiNetConnection,
+                         popupOpenedWindows, false, true);
+    }
 }
 
 void TfrmPrincipal::dxDockSite1MouseMove(const QPoint& aPos)
@@ -327,16 +352,21 @@ void TfrmPrincipal::DockPanelMenuActivate()
 void TfrmPrincipal::FormClose()
 {
     try {
-        // The connectivity monitor's timers and clocks stop here first, once it exists.
+        // The monitor stops its timers and clocks and abandons a running check (waiting for it at
+        // most a moment) when it closes.
+        if (frmiNetConnection)
+            frmiNetConnection->CloseForm();
         if (frmAlertas)
             frmAlertas->CloseForm();
-        // The crash settings close here too.
+        if (frmCrashConfig)
+            frmCrashConfig->CloseForm();
         FSessionManager.reset();
         SetCrash(false);
         FIniCrash.reset();
         FStyle.reset();
-        if (FCanClose == QStringLiteral("Wait"))
-            BlockingWait(15000);
+        // The monitor says "Wait" while a check runs: such a check is abandoned, never waited for long.
+        if (FCanClose == QStringLiteral("Wait") && frmiNetConnection)
+            frmiNetConnection->ChecksAbandon(TfrmiNetConnection::CloseWait);
         WriteLogEntry(LogContext, LogDetails, LogFileName, QStringLiteral("OK"));
     } catch (...) {
         // The close sequence never raises; the steps after a failing one are skipped.

@@ -417,9 +417,11 @@ void TestMainWindow::controlPanelDocksItsWindows()
     TWinSession* panel = window->SessionManager()->Session();
     QCOMPARE(panel->SessionName(), "Painel de Controle");
     QCOMPARE(panel->SessionHint(), "Sessão de configuração");
-    QCOMPARE(panel->Buttons().size(), std::size_t(2));
+    QCOMPARE(panel->Buttons().size(), std::size_t(4));
     QCOMPARE(panel->Buttons()[0]->Name(), "Alertas");
-    QCOMPARE(panel->Buttons()[1]->Name(), "Config Específica");
+    QCOMPARE(panel->Buttons()[1]->Name(), "Crash");
+    QCOMPARE(panel->Buttons()[2]->Name(), "Conexão");
+    QCOMPARE(panel->Buttons()[3]->Name(), "Config Específica");
     QVERIFY(!frmAlertas->isVisible()); // hidden behind its button
     QVERIFY(panel->Buttons()[0]->ButtonAction()->isVisible());
     QVERIFY(frmConfigEspec->isVisible());
@@ -427,8 +429,8 @@ void TestMainWindow::controlPanelDocksItsWindows()
     // "X" only hides the control panel's windows.
     QTest::mouseClick(frmConfigEspec->FrameTop1->btnCloseForm, Qt::LeftButton);
     QVERIFY(!frmConfigEspec->isVisible());
-    QVERIFY(panel->Buttons()[1]->ButtonAction()->isVisible());
-    QCOMPARE(panel->Buttons()[1]->WinState(), winMinimized);
+    QVERIFY(panel->Buttons()[3]->ButtonAction()->isVisible());
+    QCOMPARE(panel->Buttons()[3]->WinState(), winMinimized);
 }
 
 void TestMainWindow::handlerExceptionIsLoggedAndWindowGoesOn_data()

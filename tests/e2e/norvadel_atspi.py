@@ -272,9 +272,22 @@ class Run:
         # The accessibility bus and its registry start on first use: have them up before the
         # program looks for them, or it may find no bus to register on.
         wait_for("the accessibility registry", lambda: pyatspi.Registry.getDesktop(0) is not None)
-        # Should the program still miss the bus, a second start finds it up (the first one,
-        # killed, leaves its run marker set; an orderly close resets it).
+        # Should the program still miss the bus, a second start finds it up. The first one, killed,
+        # leaves its run marker set: the marker is put back as it was, so that the second start
+        # does not show a crash report the test never caused.
+        marker_path = os.path.join(self.program_folder, "Crash.ini")
+        marker = None
+        if os.path.exists(marker_path):
+            with open(marker_path, "rb") as marker_file:
+                marker = marker_file.read()
         for attempt in range(2):
+            if attempt == 1:
+                if marker is None:
+                    if os.path.exists(marker_path):
+                        os.remove(marker_path)
+                else:
+                    with open(marker_path, "wb") as marker_file:
+                        marker_file.write(marker)
             with open(self.output_path, "ab") as output:
                 self.process = subprocess.Popen([self.program], cwd=self.work, env=self.env, stdout=output,
                                                 stderr=subprocess.STDOUT)

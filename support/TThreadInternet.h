@@ -1,0 +1,46 @@
+#pragma once
+
+// The internet check of the connectivity monitor: one TThreadInternet makes one attempt to open a
+// TCP connection to the server of an address (its port, or 80 for http and 443 for https) and
+// reports whether it succeeded. The attempt runs on the thread's own event loop, so that it can be
+// abandoned at any moment: an abandoned check ends at once as a failure.
+
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+
+class TThreadInternet : public QThread
+{
+    Q_OBJECT
+public:
+    // aTimeout: milliseconds the connection may take before the check counts as failed.
+    explicit TThreadInternet(const QString& aURL, int aTimeout = 10000, QObject* aParent = nullptr);
+
+    // The outcome, valid once the thread has finished.
+    bool FResult = false;
+    // The thread's own copy of the address.
+    const QString FURL;
+
+    // Ends a running check as a failure; safe from any thread, also before the check has started.
+    void Abandon();
+
+Q_SIGNALS:
+    // Emitted by the worker thread when the check has ended (also when abandoned).
+    void Checked(bool aResult);
+
+protected:
+    void run() override;
+
+private:
+    const int FTimeout;
+    std::atomic<bool> FAbandoned{false};
+};
+
+// The server to try for an address: its host and port (80 for http or no scheme, 443 for https,
+// an explicit port first). False when the address names no host.
+bool InternetTarget(const QString& aURL, QString& aHost, quint16& aPort);
+
+// True when the system reports a network connection: the system's network information when it
+// knows the state, otherwise a non-loopback interface that is up and has an address.
+bool NetworkConnected();

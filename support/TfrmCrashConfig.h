@@ -1,0 +1,67 @@
+#pragma once
+
+// TfrmCrashConfig: the crash report's settings, in frmCrashConfig.ini: how long the program log
+// keeps its days, whether the crash dialog asks at all and whether it warns, the sender of the
+// feedback mail and its copies, and the mail server. Read at creation (which also purges the old
+// days of the log), written by "Aceitar" and at destruction. The SMTP password is stored only
+// enciphered.
+
+#include "app/TfrmBasic.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QPushButton;
+class TIniFile;
+
+// The defaults of the settings that name the maker: reserved example names, so that a program
+// nobody has set up fails to send rather than mails a stranger.
+namespace CrashDefaults {
+inline const QString SupportAddress = QStringLiteral("suporte@norvadel.example");
+inline const QString MailHost = QStringLiteral("mail.norvadel.example");
+inline const QString ErrorMailbox = QStringLiteral("erros@norvadel.example");
+inline const QString Password = QStringLiteral("senha-exemplo");
+inline const QString Port = QStringLiteral("26");
+inline const QString SupportPhone = QStringLiteral("Suporte Norvadel: (11) 5555-0100 (número de exemplo)");
+} // namespace CrashDefaults
+
+class TfrmCrashConfig : public TfrmBasic
+{
+    Q_OBJECT
+public:
+    explicit TfrmCrashConfig(QWidget* aParent = nullptr);
+    ~TfrmCrashConfig() override;
+
+    // frmCrashConfig.ini into the controls, with the defaults for missing keys. A file without the
+    // key CCO (written by an older version) gives the blind copies from CC.
+    void LoadSettings();
+    // The controls into frmCrashConfig.ini. Throws EInOutError when the file cannot be written.
+    void SaveSettings();
+    // Removes the days of the program log older than calcTempoArmazenagem.
+    void CheckLog();
+
+    QDoubleSpinBox* calcTempoArmazenagem;
+    QCheckBox* chkReutilizaResposta;
+    QCheckBox* chkAvisoSempre;
+    QLineEdit* edtNome;
+    QLineEdit* edtEmpresa;
+    QLineEdit* edtEMail;
+    QLineEdit* edtCC;
+    QLineEdit* edtCCO;
+    QPushButton* btnAceitar;
+    QLineEdit* cxtxtdtHost;
+    QLineEdit* cxtxtdtusername;
+    QLineEdit* cxtxtdtporta;
+    QLineEdit* cxtxtdtsenha;
+
+private:
+    void btnAceitarClick();
+
+    std::unique_ptr<TIniFile> FUserInfo;
+};
+
+extern QPointer<TfrmCrashConfig> frmCrashConfig;

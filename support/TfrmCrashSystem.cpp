@@ -1,0 +1,233 @@
+#include "support/TfrmCrashSystem.h"
+
+#include "app/Dialogs.h"
+#include "support/TDesktopAlert.h"
+#include "support/TMyException.h"
+#include "support/TfrmAlertas.h"
+#include "support/TfrmCrashConfig.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+QPointer<TfrmCrashSystem> frmCrashSystem;
+
+namespace {
+const QString kSendFailure = QStringLiteral("Erro ao enviar email.");
+const QString kSeparator = QStringLiteral("/----------------------------------------/");
+} // namespace
+
+QStringList TfrmCrashSystem::DefaultText()
+{
+    return {QStringLiteral("Controle de Falhas"),
+            QString(),
+            QStringLiteral("Ocorreu o seguinte erro no software:"),
+            QString(),
+            QStringLiteral("Código: x00faB"),
+            QStringLiteral("Mensagem: Erro de formatação de caractere."),
+            QStringLiteral("Tipo: Geral [] Procedimento [x] herança [] "),
+            QString(),
+            QStringLiteral("Solução conhecida:"),
+            QString(),
+            QStringLiteral("Por favor! Escolha as opções disponíveis"),
+            QStringLiteral("para o procedimento."),
+            QStringLiteral("Obrigado!")};
+}
+
+TfrmCrashSystem::TfrmCrashSystem(QWidget* aParent) : TfrmBaseDLG(aParent)
+{
+    setObjectName(QStringLiteral("frmCrashSystem"));
+    setWindowTitle(QStringLiteral("Tratamento de Crash"));
+
+    MemoText = new QPlainTextEdit(Content());
+    MemoText->setObjectName(QStringLiteral("MemoText"));
+    MemoText->setAccessibleName(QStringLiteral("Relatório de crash"));
+    MemoText->setReadOnly(true);
+    MemoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoText->setPlainText(DefaultText().join(QLatin1Char('\n')));
+
+    cxGrpCrashResult = new QGroupBox(QStringLiteral(" Resultado do box"), Content());
+    cxGrpCrashResult->setObjectName(QStringLiteral("cxGrpCrashResult"));
+    FCrashResult = new QButtonGroup(cxGrpCrashResult);
+    auto* choices = new QVBoxLayout(cxGrpCrashResult);
+    const QStringList captions = {QStringLiteral("Continuar"), QStringLiteral("Reiniciar"), QStringLiteral("Feedback")};
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* choice = new QRadioButton(captions[i], cxGrpCrashResult);
+        choice->setObjectName(QStringLiteral("cxGrpCrashResult%1").arg(i));
+        FCrashResult->addButton(choice, i);
+        choices->addWidget(choice);
+    }
+    FCrashResult->button(2)->setChecked(true);
+    choices->addStretch(1);
+
+    cxButton1 = new QPushButton(QStringLiteral("OK"), Content());
+    cxButton1->setObjectName(QStringLiteral("cxButton1"));
+    btIgnorar = new QPushButton(QStringLiteral("Ignorar"), Content());
+    btIgnorar->setObjectName(QStringLiteral("btIgnorar"));
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(MemoText, 1);
+    body->addWidget(cxGrpCrashResult);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cxButton1);
+    buttons->addWidget(btIgnorar);
+    auto* layout = static_cast<QVBoxLayout*>(Content()->layout());
+    layout->addLayout(body, 1);
+    layout->addLayout(buttons);
+
+    connect(cxButton1, &QPushButton::clicked, this, &TfrmCrashSystem::btnFeedBackClick);
+    connect(btIgnorar, &QPushButton::clicked, this, &TfrmCrashSystem::btIgnorarClick);
+    frmCrashSystem = this;
+}
+
+TfrmCrashSystem::~TfrmCrashSystem() = default;
+
+void TfrmCrashSystem::Alert(const QString& aText, std::function<void()> aOnClick)
+{
+    // Alerts made here belong to the dialog and go with it.
+    if (!FAlertas) {
+        FAlertas = new TfrmAlertas(this);
+        FAlertas->hide();
+    }
+    TDesktopAlert* alert = FAlertas->CreateAlerta(talWarning);
+    alert->setMessageText(aText);
+    alert->setOnMessageClick(std::move(aOnClick));
+    alert->ShowOver(this);
+}
+
+void TfrmCrashSystem::MostraForm()
+{
+    show();
+    if (!frmCrashConfig) {
+        frmCrashConfig = new TfrmCrashConfig(parentWidget());
+        frmCrashConfig->hide();
+    }
+    if (frmCrashConfig->chkReutilizaResposta->isChecked()) {
+        if (frmCrashConfig->chkAvisoSempre->isChecked())
+            Alert(QStringLiteral("Alerta persistente configurado pelo usuário. \r   Suas respostas serão "
+                                 "reutilizadas... \r   Para reconfigurar utilize o painel de controle da aplicação."),
+                  [this] { Dialogs::Message(this, QStringLiteral("Em construção")); });
+        return;
+    }
+    if (frmCrashConfig->chkAvisoSempre->isChecked())
+        Alert(QStringLiteral("Alerta persistente configurado pelo usuário. \r   Se este alerta persistir, contacte o "
+                             "suporte... \r   Clicando nesta mensagem."),
+              [this] { Dialogs::Message(this, CrashDefaults::SupportPhone); });
+    Dialogs::ShowModal(this);
+}
+
+bool TfrmCrashSystem::MailSMTP(const QString& aMail, const QString& aHost, const QString& aPort,
+                               const QString& aPassword)
+{
+    bool ok = false;
+    const int port = aPort.trimmed().toInt(&ok, 10);
+    if (!ok || port < 1 || port > 65535) {
+        LogErrorMessage(QStringLiteral("Porta SMTP inválida: '%1' (um número inteiro de 1 a 65535).").arg(aPort));
+        return false;
+    }
+    IdSMTP.Host = aHost.trimmed();
+    IdSMTP.Port = quint16(port);
+    IdSMTP.Username = aMail.trimmed();
+    IdSMTP.Password = aPassword;
+    FTo = aMail.trimmed();
+    return true;
+}
+
+void TfrmCrashSystem::MailMessage(bool aPegarDoForm, const QString& aFrom, const QString& aName,
+                                  const QString& aEmpresa, const QString& aCC, const QString& aCCO)
+{
+    if (aPegarDoForm) {
+        if (!frmCrashConfig) {
+            frmCrashConfig = new TfrmCrashConfig(parentWidget());
+            frmCrashConfig->hide();
+        }
+        FFrom = frmCrashConfig->edtEMail->text().trimmed();
+        FName = frmCrashConfig->edtNome->text();
+        FEmpresa = frmCrashConfig->edtEmpresa->text();
+        FCC = frmCrashConfig->edtCC->text();
+        FCCO = frmCrashConfig->edtCCO->text();
+    } else {
+        FFrom = aFrom.trimmed();
+        FName = aName;
+        FEmpresa = aEmpresa;
+        FCC = aCC;
+        FCCO = aCCO;
+    }
+}
+
+bool TfrmCrashSystem::FeedBack(const QString& aAssunto, const QString& aTitulo, const QStringList& aMessage,
+                               const QString& aTo, const QString& aCC, const QString& aCCO, int aPrioridade,
+                               bool aConfirm, const QString& aAnexoUsr)
+{
+    Q_UNUSED(aTitulo);
+    Q_UNUSED(aAnexoUsr);
+    TMailMessage message;
+    message.FromAddress = FFrom;
+    message.FromName = FFrom + QLatin1Char('(') + FName + QStringLiteral("1)");
+    message.To = MailAddressList(aTo);
+    message.CC = MailAddressList(aCC);
+    message.BCC = MailAddressList(aCCO);
+    message.Priority = aPrioridade == 0 ? mpHigh : aPrioridade == 2 ? mpLow : mpNormal;
+    message.ReadReceipt = aConfirm;
+    message.Subject = aAssunto + QStringLiteral("Feed From: ") + FEmpresa;
+    message.Body = aMessage;
+    QString error;
+    if (!IdSMTP.Send(message, &error)) {
+        LogErrorMessage(QStringLiteral("%1 %2").arg(kSendFailure, error));
+        Dialogs::Message(this, kSendFailure);
+        return false;
+    }
+    Dialogs::Message(this, QStringLiteral("Email enviado com sucesso!"), QStringLiteral("Confirmação"));
+    return true;
+}
+
+void TfrmCrashSystem::btnFeedBackClick()
+{
+    // No mail server is started here: the feedback goes out through the configured server only.
+    switch (FCrashResult->checkedId()) {
+    case 2: {
+        if (!frmCrashConfig) {
+            frmCrashConfig = new TfrmCrashConfig(parentWidget());
+            frmCrashConfig->hide();
+        }
+        if (!MailSMTP(frmCrashConfig->cxtxtdtusername->text(), frmCrashConfig->cxtxtdtHost->text(),
+                      frmCrashConfig->cxtxtdtporta->text(), frmCrashConfig->cxtxtdtsenha->text())) {
+            // Nothing was sent: the dialog stays, for another choice or a corrected port.
+            Dialogs::Message(this, kSendFailure);
+            return;
+        }
+        MailMessage(true, QString(), QString(), QString(), QString(), QString());
+        QStringList lines = MemoText->toPlainText().split(QLatin1Char('\n'));
+        lines.prepend(kSeparator);
+        lines.prepend(kSeparator);
+        lines.prepend(QApplication::applicationName());
+        MemoText->setPlainText(lines.join(QLatin1Char('\n')));
+        FeedBack(QString(), QString(), lines, FTo, FCC, FCCO, 0, false, QString());
+        break;
+    }
+    case 1:
+        if (FFRestart)
+            FFRestart();
+        break;
+    case 0:
+        if (FFContinue)
+            FFContinue();
+        break;
+    default:
+        break;
+    }
+    close();
+}
+
+void TfrmCrashSystem::btIgnorarClick()
+{
+    close();
+}

@@ -1,0 +1,303 @@
+#include "support/TfrmiNetConnection.h"
+
+#include "app/Dialogs.h"
+#include "app/TFrameTop.h"
+#include "support/TAnalogClock.h"
+#include "support/TAnimatedPicture.h"
+#include "support/TDigitalClock.h"
+#include "support/TIndicatorLight.h"
+#include "support/TMyException.h"
+#include "support/TThreadInternet.h"
+#include "util/Clock.h"
+#include "util/Globals.h"
+#include "util/IniFile.h"
+
+#include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+QPointer<TfrmiNetConnection> frmiNetConnection;
+
+namespace {
+const QString kSection = QStringLiteral("CheckCom");
+const QString kDefaultURL = QStringLiteral("http://www.norvadel.example/");
+
+QSpinBox* Spinner(const char* aName, QWidget* aParent)
+{
+    auto* spin = new QSpinBox(aParent);
+    spin->setObjectName(QString::fromLatin1(aName));
+    spin->setRange(1, 15);
+    spin->setValue(1);
+    return spin;
+}
+
+int Minutes(double aValue)
+{
+    return std::clamp(int(std::lround(aValue)), 1, 15);
+}
+} // namespace
+
+TfrmiNetConnection::TfrmiNetConnection(QWidget* aParent) : TfrmBasic(aParent)
+{
+    setObjectName(QStringLiteral("frmiNetConnection"));
+    setWindowTitle(QStringLiteral("Controle de conexão com a internet"));
+    FrameTop1->Titulo->setText(QStringLiteral("Obrix System BR - Configuração de checagem de comunicação"));
+
+    auto* states = new QGroupBox(ClientArea());
+    gifInternet = new TAnimatedPicture(states);
+    gifInternet->setObjectName(QStringLiteral("gifInternet"));
+    gifInternet->setAccessibleName(QStringLiteral("Internet"));
+    gifNetwork = new TAnimatedPicture(states);
+    gifNetwork->setObjectName(QStringLiteral("gifNetwork"));
+    gifNetwork->setAccessibleName(QStringLiteral("Rede"));
+    jvld1 = new TIndicatorLight(states);
+    jvld1->setObjectName(QStringLiteral("jvld1"));
+    jvld1->setAccessibleName(QStringLiteral("Checagem"));
+    cxclck1 = new TAnalogClock(states);
+    cxclck1->setObjectName(QStringLiteral("cxclck1"));
+    jvclck1 = new TDigitalClock(states);
+    jvclck1->setObjectName(QStringLiteral("jvclck1"));
+    auto* statesRow = new QHBoxLayout(states);
+    statesRow->addWidget(gifNetwork);
+    statesRow->addWidget(gifInternet);
+    statesRow->addWidget(jvld1);
+    statesRow->addStretch(1);
+    statesRow->addWidget(cxclck1);
+    statesRow->addWidget(jvclck1);
+
+    MemoConection = new QPlainTextEdit(ClientArea());
+    MemoConection->setObjectName(QStringLiteral("MemoConection"));
+    MemoConection->setAccessibleName(QStringLiteral("Log de conexão"));
+    MemoConection->setReadOnly(true);
+    MemoConection->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    auto* settings = new QGroupBox(ClientArea());
+    cxspinInternet = Spinner("cxspinInternet", settings);
+    cxspinLan = Spinner("cxspinLan", settings);
+    cxchckbxInternetAuto = new QCheckBox(QStringLiteral("Internet checagem automática"), settings);
+    cxchckbxInternetAuto->setObjectName(QStringLiteral("cxchckbxInternetAuto"));
+    cxchckbxInternetAuto->setChecked(true);
+    btnInternetManual = new QPushButton(QStringLiteral("Checar agora"), settings);
+    btnInternetManual->setObjectName(QStringLiteral("btnInternetManual"));
+    btnInternetManual->setEnabled(false);
+    cxtxtdtURL = new QLineEdit(kDefaultURL, settings);
+    cxtxtdtURL->setObjectName(QStringLiteral("cxtxtdtURL"));
+    btnBtnAceitar = new QPushButton(QStringLiteral("Aceitar"), settings);
+    btnBtnAceitar->setObjectName(QStringLiteral("btnBtnAceitar"));
+    auto* grid = new QGridLayout(settings);
+    const auto label = [settings](const QString& aText, QWidget* aBuddy) {
+        auto* text = new QLabel(aText, settings);
+        text->setBuddy(aBuddy);
+        return text;
+    };
+    grid->addWidget(label(QStringLiteral("Checar internet a cada "), cxspinInternet), 0, 0);
+    grid->addWidget(cxspinInternet, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Minuto(s)"), settings), 0, 2);
+    grid->addWidget(label(QStringLiteral("Checar rede a cada "), cxspinLan), 1, 0);
+    grid->addWidget(cxspinLan, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Minuto(s)"), settings), 1, 2);
+    grid->addWidget(cxchckbxInternetAuto, 2, 0, 1, 2);
+    grid->addWidget(btnInternetManual, 2, 2);
+    grid->addWidget(label(QStringLiteral("URL de checagem"), cxtxtdtURL), 3, 0);
+    grid->addWidget(cxtxtdtURL, 3, 1, 1, 2);
+    grid->addWidget(btnBtnAceitar, 4, 2);
+
+    auto* layout = new QVBoxLayout(ClientArea());
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(new QLabel(QStringLiteral("Controle de conexão com a internet"), ClientArea()));
+    layout->addWidget(states);
+    layout->addWidget(settings);
+    layout->addWidget(MemoConection, 1);
+
+    tmrNetwork = new QTimer(this);
+    tmrNetwork->setObjectName(QStringLiteral("tmrNetwork"));
+    tmrInternet = new QTimer(this);
+    tmrInternet->setObjectName(QStringLiteral("tmrInternet"));
+    tmrInternet->setInterval(60000);
+    connect(tmrNetwork, &QTimer::timeout, this, &TfrmiNetConnection::tmrNetworkTimer);
+    connect(tmrInternet, &QTimer::timeout, this, &TfrmiNetConnection::StartCheck);
+    connect(jvclck1, &TDigitalClock::GetTime, cxclck1, &TAnalogClock::setTime);
+    connect(btnInternetManual, &QPushButton::clicked, this, &TfrmiNetConnection::CheckStart);
+    connect(btnBtnAceitar, &QPushButton::clicked, this, &TfrmiNetConnection::btnBtnAceitarClick);
+    connect(cxchckbxInternetAuto, &QCheckBox::toggled, this, &TfrmiNetConnection::cxchckbxInternetAutoPropertiesChange);
+
+    FIniName = ExeFolder + QStringLiteral("CheckLan.ini");
+    FIni = std::make_unique<TIniFile>(FIniName);
+    LoadSettings();
+    tmrInternet->start();
+    cxchckbxInternetAutoPropertiesChange();
+    tmrNetwork->setInterval(cxspinLan->value() * 60000);
+    tmrNetwork->start();
+    tmrNetworkTimer();
+    StartCheck();
+}
+
+TfrmiNetConnection::~TfrmiNetConnection()
+{
+    tmrNetwork->stop();
+    tmrInternet->stop();
+    ChecksAbandon(CloseWait);
+    try {
+        SaveSettings();
+    } catch (const std::exception& e) {
+        LogErrorMessage(
+            QStringLiteral("As configurações de conexão não foram gravadas: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+void TfrmiNetConnection::LoadSettings()
+{
+    cxspinInternet->setValue(Minutes(FIni->ReadFloat(kSection, QStringLiteral("Internet"), 1)));
+    cxspinLan->setValue(Minutes(FIni->ReadFloat(kSection, QStringLiteral("Lan"), 1)));
+    cxchckbxInternetAuto->setChecked(FIni->ReadBool(kSection, QStringLiteral("Auto"), true));
+    cxtxtdtURL->setText(FIni->ReadString(kSection, QStringLiteral("URL"), kDefaultURL));
+}
+
+void TfrmiNetConnection::SaveSettings()
+{
+    TIniFile ini(FIniName, false);
+    ini.WriteFloat(kSection, QStringLiteral("Internet"), cxspinInternet->value());
+    ini.WriteFloat(kSection, QStringLiteral("Lan"), cxspinLan->value());
+    ini.WriteBool(kSection, QStringLiteral("Auto"), cxchckbxInternetAuto->isChecked());
+    ini.WriteString(kSection, QStringLiteral("URL"), cxtxtdtURL->text());
+    ini.UpdateFile();
+}
+
+void TfrmiNetConnection::insLog(const QString& aLog)
+{
+    const QString line = Now().time().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" - ") + aLog;
+    QTextCursor cursor(MemoConection->document());
+    cursor.movePosition(QTextCursor::Start);
+    cursor.insertText(MemoConection->document()->isEmpty() ? line : line + QLatin1Char('\n'));
+}
+
+int TfrmiNetConnection::setTimerInternet(int aMinutos)
+{
+    // Changing the interval of a running timer restarts it; a stopped one stays stopped.
+    tmrInternet->setInterval(aMinutos * 30000);
+    return tmrInternet->interval();
+}
+
+void TfrmiNetConnection::tmrNetworkTimer()
+{
+    gifNetwork->setAnimated(NetworkConnected());
+}
+
+void TfrmiNetConnection::StartCheck()
+{
+    if (cxchckbxInternetAuto->isChecked())
+        CheckStart();
+}
+
+void TfrmiNetConnection::CheckStart()
+{
+    jvld1->setActive(false);
+    auto* thread = new TThreadInternet(cxtxtdtURL->text(), CheckTimeout, this);
+    connect(thread, &TThreadInternet::Checked, this, [this, thread](bool aResult) { AfterCheck(thread, aResult); });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    FThreadInternet = thread;
+    FRunning.append(thread);
+    Q_EMIT CloseFlag(QStringLiteral("Wait"));
+    thread->start();
+}
+
+void TfrmiNetConnection::AfterCheck(TThreadInternet* aThread, bool aResult)
+{
+    // aThread is only compared, never used: it may be gone already.
+    FRunning.removeIf(
+        [aThread](const QPointer<TThreadInternet>& aRunning) { return !aRunning || aRunning.data() == aThread; });
+    if (FRunning.isEmpty())
+        Q_EMIT CloseFlag(QStringLiteral("Can"));
+    jvld1->setActive(true);
+    if (!aResult)
+        insLog(QStringLiteral("Conexão com internet perdida."));
+    gifInternet->setAnimated(aResult);
+    setTimerInternet(gifInternet->Animated() ? cxspinInternet->value() : 2 * cxspinInternet->value());
+    Q_EMIT InternetChecked(aResult);
+}
+
+bool TfrmiNetConnection::CheckRunning() const
+{
+    for (const QPointer<TThreadInternet>& thread : FRunning)
+        if (thread && !thread->isFinished())
+            return true;
+    return false;
+}
+
+void TfrmiNetConnection::ChecksAbandon(int aMilliseconds)
+{
+    FRunning.clear();
+    // Every check thread is a child of this screen until it releases itself.
+    const QList<TThreadInternet*> threads = findChildren<TThreadInternet*>(Qt::FindDirectChildrenOnly);
+    for (TThreadInternet* thread : threads)
+        thread->Abandon();
+    QDeadlineTimer deadline(aMilliseconds);
+    for (TThreadInternet* thread : threads) {
+        if (thread->wait(deadline))
+            continue;
+        // It ends by itself later and releases itself then; nothing of this screen is touched.
+        thread->disconnect(this);
+        thread->setParent(nullptr);
+        LogErrorMessage(QStringLiteral("Uma checagem de internet não terminou em %1 ms.").arg(aMilliseconds));
+    }
+    Q_EMIT CloseFlag(QStringLiteral("Can"));
+}
+
+void TfrmiNetConnection::FormShow()
+{
+    // Shown again after a close: the checks and clocks go on.
+    if (!FStopped)
+        return;
+    FStopped = false;
+    jvclck1->setRunning(true);
+    cxclck1->setEnabled(true);
+    tmrNetwork->start();
+    cxchckbxInternetAutoPropertiesChange();
+}
+
+void TfrmiNetConnection::FormClose()
+{
+    FStopped = true;
+    tmrNetwork->stop();
+    tmrInternet->stop();
+    jvclck1->setRunning(false);
+    cxclck1->setEnabled(false);
+    ChecksAbandon(CloseWait);
+}
+
+void TfrmiNetConnection::btnBtnAceitarClick()
+{
+    try {
+        SaveSettings();
+    } catch (const std::exception& e) {
+        const QString reason = QString::fromUtf8(e.what());
+        LogErrorMessage(QStringLiteral("As configurações de conexão não foram gravadas: %1").arg(reason));
+        Dialogs::Message(this, QStringLiteral("Não foi possível gravar as configurações: %1").arg(reason));
+        return;
+    }
+    tmrNetwork->setInterval(cxspinLan->value() * 60000);
+    tmrInternet->setInterval(cxspinInternet->value() * 60000);
+    Dialogs::Message(this, QStringLiteral("Gravado!"));
+}
+
+void TfrmiNetConnection::cxchckbxInternetAutoPropertiesChange()
+{
+    const bool automatic = cxchckbxInternetAuto->isChecked();
+    btnInternetManual->setEnabled(!automatic);
+    if (automatic)
+        tmrInternet->start();
+    else
+        tmrInternet->stop();
+}

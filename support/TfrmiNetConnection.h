@@ -1,0 +1,96 @@
+#pragma once
+
+// TfrmiNetConnection: the connectivity monitor. It watches whether the machine is on a network
+// (gifNetwork, every cxspinLan minutes) and whether the server of cxtxtdtURL can be reached
+// (gifInternet, one TThreadInternet per check), keeps a log of lost connections on screen and
+// its settings in CheckLan.ini. After a successful check the next one comes cxspinInternet × 30 s
+// later, after a failure cxspinInternet × 60 s later.
+//
+// Closing the screen stops its timers and clocks and abandons a check still running, waiting for
+// it at most CloseWait milliseconds: the program never waits for the network to close.
+
+#include "app/TfrmBasic.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+class TAnalogClock;
+class TAnimatedPicture;
+class TDigitalClock;
+class TIndicatorLight;
+class TIniFile;
+class TThreadInternet;
+
+class TfrmiNetConnection : public TfrmBasic
+{
+    Q_OBJECT
+public:
+    explicit TfrmiNetConnection(QWidget* aParent = nullptr);
+    ~TfrmiNetConnection() override;
+
+    // Puts "time - aLog" on top of the connection log.
+    void insLog(const QString& aLog);
+    // Internet timer := aMinutos × 30 000 ms; returns that interval.
+    int setTimerInternet(int aMinutos);
+    // Ends the running checks, waiting for them at most aMilliseconds in all.
+    void ChecksAbandon(int aMilliseconds);
+    // True while an internet check runs.
+    bool CheckRunning() const;
+
+    void LoadSettings();
+    // Throws EInOutError when CheckLan.ini cannot be written.
+    void SaveSettings();
+
+    TAnimatedPicture* gifInternet;
+    TAnimatedPicture* gifNetwork;
+    TIndicatorLight* jvld1;
+    QPlainTextEdit* MemoConection;
+    QSpinBox* cxspinInternet;
+    QSpinBox* cxspinLan;
+    QCheckBox* cxchckbxInternetAuto;
+    QPushButton* btnInternetManual;
+    QLineEdit* cxtxtdtURL;
+    QPushButton* btnBtnAceitar;
+    TAnalogClock* cxclck1;
+    TDigitalClock* jvclck1;
+    QTimer* tmrNetwork;
+    QTimer* tmrInternet;
+
+    // Milliseconds a check may take to connect; the close waits for a check at most CloseWait.
+    int CheckTimeout = 15000;
+    static constexpr int CloseWait = 2000;
+
+Q_SIGNALS:
+    // The main window's close flag: "Wait" while a check runs, "Can" when none does.
+    void CloseFlag(const QString& aFlag);
+    // A check has ended and the screen shows its outcome.
+    void InternetChecked(bool aResult);
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+
+private:
+    void tmrNetworkTimer();
+    void StartCheck();
+    void CheckStart();
+    void AfterCheck(TThreadInternet* aThread, bool aResult);
+    void btnBtnAceitarClick();
+    void cxchckbxInternetAutoPropertiesChange();
+
+    std::unique_ptr<TIniFile> FIni;
+    QString FIniName;
+    QPointer<TThreadInternet> FThreadInternet;
+    QList<QPointer<TThreadInternet>> FRunning;
+    bool FStopped = false;
+};
+
+extern QPointer<TfrmiNetConnection> frmiNetConnection;

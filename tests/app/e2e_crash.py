@@ -1,0 +1,134 @@
+#!/usr/bin/python3
+"""The crash report on the real norvadel program, driven through the accessibility bus: a run
+killed with SIGKILL, the next start showing the crash dialog with the newest log day, "Feedback"
+and OK mailing it to a real SMTP server on loopback, then an orderly close that resets the run
+marker and does not wait for an internet check that cannot connect.
+
+Run inside a display and a session bus of its own:
+    xvfb-run -a dbus-run-session -- /usr/bin/python3 e2e_crash.py PATH/TO/norvadel
+"""
+
+import glob
+import json
+import os
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from norvadel_atspi import Program, Run, find, text_of, wait_for  # noqa: E402
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def black_hole():
+    """A loopback port whose connections never complete: its listener's queue is full."""
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(0)
+    port = listener.getsockname()[1]
+    fillers = []
+    for _ in range(8):
+        filler = socket.socket()
+        filler.setblocking(False)
+        filler.connect_ex(("127.0.0.1", port))
+        fillers.append(filler)
+        time.sleep(0.1)
+    probe = socket.socket()
+    probe.settimeout(0.5)
+    try:
+        probe.connect(("127.0.0.1", port))
+        raise AssertionError("the black hole port accepts connections")
+    except socket.timeout:
+        pass
+    finally:
+        probe.close()
+    return port, [listener] + fillers
+
+
+def main():
+    binary = sys.argv[1]
+    mails = tempfile.mkdtemp(prefix="norvadel-e2e-mail-")
+    smtp_port = free_port()
+    environment = dict(os.environ, PYTHONPATH=os.path.join(HERE, "..", "support"))
+    server = subprocess.Popen(["/usr/bin/python3", "-m", "aiosmtpd", "-n", "-l", "127.0.0.1:%d" % smtp_port,
+                               "-c", "smtp_sink.Sink", mails], env=environment)
+    hole_port, hole_sockets = black_hole()
+    work = None
+    try:
+        with Run(binary, "norvadel-e2e-crash-") as first:
+            Program(first.app).title("Obrix System BR - Apresentação")
+            # Killed: the run marker stays set.
+            first.process.kill()
+            first.process.wait()
+            work, program_folder = first.work, first.program_folder
+            first.owns_work = False
+        with open(os.path.join(program_folder, "Crash.ini"), encoding="utf-8") as crash:
+            assert re.search(r"^Crashed=1\r?$", crash.read(), re.M)
+        with open(os.path.join(program_folder, "Log.log"), encoding="utf-8") as log:
+            newest_day = log.read().splitlines()[0]
+        assert re.match(r"^\[\d+/\d+/\d{4}\]$", newest_day), newest_day
+        with open(os.path.join(program_folder, "frmCrashConfig.ini"), "w", encoding="utf-8", newline="") as config:
+            config.write("[Geral]\r\nUserName=José\r\nEmpresa=Lotérica Sorte\r\nemail=jose@loja.example\r\n"
+                         "CC=copia@loja.example\r\nCCO=oculta@loja.example\r\nAvisaSempre=0\r\n"
+                         "[SMTP]\r\nHost=127.0.0.1\r\nUsername=erros@norvadel.example\r\nPorta=%d\r\n" % smtp_port)
+        with open(os.path.join(program_folder, "CheckLan.ini"), "w", encoding="utf-8", newline="") as monitor:
+            monitor.write("[CheckCom]\r\nURL=http://127.0.0.1:%d/\r\n" % hole_port)
+
+        with Run(binary, "norvadel-e2e-crash-", work=work) as second:
+            app = second.app
+            memo = wait_for("the crash report", lambda: find(app, pyatspi.ROLE_TEXT, "Relatório de crash"))
+            wait_for("the newest log day in the report", lambda: text_of(memo).startswith(newest_day))
+            feedback = wait_for("the choice Feedback", lambda: find(app, pyatspi.ROLE_RADIO_BUTTON, "Feedback"))
+            assert feedback.getState().contains(pyatspi.STATE_CHECKED)
+            wait_for("the button OK", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "OK")).queryAction().doAction(0)
+            confirmation = wait_for("the confirmation",
+                                    lambda: find(app, pyatspi.ROLE_LABEL, "Email enviado com sucesso!"))
+            box = confirmation.parent
+            wait_for("the confirmation's OK", lambda: find(box, pyatspi.ROLE_PUSH_BUTTON, "OK")).queryAction() \
+                .doAction(0)
+            Program(app).title("Obrix System BR - Apresentação")
+
+            received = wait_for("the mail at the server", lambda: sorted(glob.glob(os.path.join(mails, "*.json"))))
+            with open(received[0], encoding="utf-8") as mail_file:
+                mail = json.load(mail_file)
+            assert mail["rcpt_tos"] == ["erros@norvadel.example", "copia@loja.example", "oculta@loja.example"], mail
+            assert mail["headers"]["subject"] == "Feed From: Lotérica Sorte", mail["headers"]
+            body = mail["body"].splitlines()
+            assert body[:4] == ["Norvadel", "/" + "-" * 40 + "/", "/" + "-" * 40 + "/", newest_day], body
+
+            # The monitor's check cannot connect (its light stays off); the close does not wait for it.
+            wait_for("the monitor's check under way",
+                     lambda: find(app, name="Checagem", showing=False, description="desligado"))
+            started = time.monotonic()
+            second.end(signal.SIGTERM)
+            elapsed = time.monotonic() - started
+            assert elapsed < 5, "the close took %.1f s" % elapsed
+            with open(os.path.join(program_folder, "Crash.ini"), encoding="utf-8") as crash:
+                marker = crash.read()
+            assert re.search(r"^Crashed=0\r?$", marker, re.M), marker
+        print("e2e_crash: passed")
+    finally:
+        for sock in hole_sockets:
+            sock.close()
+        server.terminate()
+        server.wait()
+        shutil.rmtree(mails, ignore_errors=True)
+        if work:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
