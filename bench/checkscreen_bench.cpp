@@ -29,6 +29,7 @@
 #include "app/TfrmApresentaNorvadel.h"
 #include "app/TfrmPrincipalNorvadel.h"
 #include "app/TLinkLabel.h"
+#include "bench/BenchBets.h"
 #include "lottery/BetRules.h"
 #include "lottery/CheckRules.h"
 #include "lottery/ContestRules.h"
@@ -163,36 +164,6 @@ bool SameBytes(const QString& aFirst, const QString& aSecond)
     return true;
 }
 
-// engine_bench's bets: 1,000 seeded random bets of 6 to 15 numbers, 100 per group, as bet files
-// grupo01.txt ... grupo10.txt.
-QStringList BetFilesWrite(const QTemporaryDir& aDir)
-{
-    std::mt19937 random(20260311);
-    QStringList files;
-    for (int g = 1; g <= 10; ++g) {
-        QByteArray text;
-        for (int b = 0; b < 100; ++b) {
-            std::vector<int> numbers(60);
-            for (int n = 0; n < 60; ++n)
-                numbers[n] = n + 1;
-            std::shuffle(numbers.begin(), numbers.end(), random);
-            const int count = std::uniform_int_distribution<int>(6, 15)(random);
-            for (int i = 0; i < count; ++i) {
-                if (i > 0)
-                    text += ';';
-                text += QByteArray::number(numbers[i]).rightJustified(2, '0');
-            }
-            text += "\n";
-        }
-        const QString name = aDir.filePath(QStringLiteral("grupo%1.txt").arg(g, 2, 10, QChar(u'0')));
-        QFile file(name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-            return {};
-        files.append(name);
-    }
-    return files;
-}
-
 // What "Processar" drives: the engine's run into a results model (and a summary), in process.
 double ModelRun(const std::vector<TContestEntry>& aEntries, const std::vector<TBetGroup>& aGroups, int& aRows)
 {
@@ -260,7 +231,7 @@ int main(int aArgc, char** aArgv)
     Dialogs::SetHandler(answers);
 
     const QString history = QStringLiteral(NORVADEL_SOURCE_DIR "/tests/data/megasena-history.tsv");
-    const QStringList betFiles = BetFilesWrite(dir);
+    const QStringList betFiles = BenchBetFilesWrite(dir.path());
     if (betFiles.size() != 10)
         Fail("the bet files could not be written");
 

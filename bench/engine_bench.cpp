@@ -10,6 +10,7 @@
 // (c) runs twice). Each child starts with its output file removed and no file data waiting to
 // be written.
 
+#include "bench/BenchBets.h"
 #include "lottery/BetRules.h"
 #include "lottery/CheckRules.h"
 #include "lottery/ContestRules.h"
@@ -122,29 +123,9 @@ int main(int argc, char* argv[])
     }
 
     // 1,000 seeded random bets of 6 to 15 numbers, 100 per group, written as bet files.
-    std::mt19937 random(20260311);
-    QStringList betFiles;
-    for (int g = 1; g <= 10; ++g) {
-        QByteArray text;
-        for (int b = 0; b < 100; ++b) {
-            std::vector<int> numbers(60);
-            for (int n = 0; n < 60; ++n)
-                numbers[n] = n + 1;
-            std::shuffle(numbers.begin(), numbers.end(), random);
-            const int count = std::uniform_int_distribution<int>(6, 15)(random);
-            for (int i = 0; i < count; ++i) {
-                if (i > 0)
-                    text += ';';
-                text += QByteArray::number(numbers[i]).rightJustified(2, '0');
-            }
-            text += "\n";
-        }
-        const QString name = dir.filePath(QStringLiteral("grupo%1.txt").arg(g, 2, 10, QChar(u'0')));
-        QFile file(name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-            return 2;
-        betFiles.append(name);
-    }
+    const QStringList betFiles = BenchBetFilesWrite(dir.path());
+    if (betFiles.isEmpty())
+        return 2;
 
     // (b) norvadel-cli check, end to end
     const QString outB = dir.filePath(QStringLiteral("cli.Result"));
