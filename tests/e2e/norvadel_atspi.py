@@ -123,6 +123,20 @@ class Program:
         _, _, _, height = wait_for("%s laid out on screen" % item.name, lambda: laid_out(item))
         self.click(item, height // 2)
 
+    def store_marked_group(self, screen, memo, name):
+        """Stores the lines of the bet groups screen's text box memo as the group name, marks it
+        and keeps the mark ("Salvar marcas"); returns the list of groups."""
+        self.type_into(screen, "Nome do Grupo", name)
+        self.press(screen, "Inserir", "Gravar as apostas como grupo")
+        groups = wait_for("the list of groups", lambda: find(screen, pyatspi.ROLE_LIST, "Grupos disponíveis"))
+        group = wait_for("the group in the list", lambda: item_named(groups, name))
+        wait_for("the text box emptied", lambda: text_of(memo) == "")
+        self.mark(group)
+        wait_for("the group marked", lambda: checked(item_named(groups, name)))
+        self.click(wait_for("the link Salvar marcas", lambda: find(screen, pyatspi.ROLE_LABEL, "Salvar marcas")))
+        self.message("Salvo!")
+        return groups
+
     def message(self, text):
         """Waits for the message box that says text and closes it with its OK button."""
         label = wait_for("the message " + repr(text), lambda: find(self.app, pyatspi.ROLE_LABEL, text))

@@ -314,19 +314,26 @@ void TestCheckScreen::pauseThenStopFinishesTheContest()
                 .arg(int(frmConferencia->pnlBusca->isEnabled()))
                 .arg(frmConferencia->pgcResultadosControle->currentIndex()));
     };
+    std::function<void()> whenPaused;
     // After the first contest: pause. The run then waits at the next boundary, where the page
     // control stays on its first page; stop from there.
     AtNextTurn([&] {
         look("playing");
         frmConferencia->btnPlay->click();
         look("pausing");
-        AtNextTurn([&] {
+        // The pause shows once the run reaches the next boundary.
+        whenPaused = [&] {
+            if (frmConferencia->lblPausado->text() != u" P a u s a d o ") {
+                AtNextTurn(whenPaused);
+                return;
+            }
             look("paused");
             frmConferencia->pgcResultadosControle->setCurrentIndex(1);
             look("page");
             frmConferencia->btnStop->click();
             look("stopping");
-        });
+        };
+        AtNextTurn(whenPaused);
     });
     Process();
     QCOMPARE(seen, QStringList({"playing: Pausado || 0 0 0", "pausing: Pausando... > 0 0 0",
@@ -419,22 +426,20 @@ void TestCheckScreen::contestListCancel()
         contests.push_back({QStringLiteral("0000%1").arg(n), kSena, QString(), QString(), QString()});
     STEP(Ready(contests, {{"A", {kSena}}}));
     QCOMPARE(Entries(Qt::Checked).size(), 9);
-    // "Recarregar..." again, cancelled in the progress dialog after the third entry.
-    int turns = 0;
+    // "Recarregar..." again, cancelled in the progress dialog once it has logged three entries
+    // (below "Inicializando...").
     QTimer poll;
     connect(&poll, &QTimer::timeout, [&] {
         for (TfrmDlgProgress* dialog : frmConferencia->findChildren<TfrmDlgProgress*>())
-            if (dialog->isVisible() && ++turns == 4)
+            if (dialog->isVisible() && dialog->_iResultado() != prCancel && dialog->MemoText->blockCount() >= 4)
                 dialog->btCancelar->click();
     });
     poll.start(0);
     QTest::keyClick(frmConferencia->lblRecarregar, Qt::Key_Space);
     poll.stop();
     // The entries taken before the cancel stay, checked.
-    const QStringList kept = Entries(Qt::Checked);
-    QVERIFY2(kept.size() >= 1 && kept.size() < 9, qPrintable(kept.join(u' ')));
-    QCOMPARE(kept, QStringList({"00009", "00008", "00007", "00006"}).mid(0, kept.size()));
-    QCOMPARE(frmConferencia->cxchkcomboConcursos->EntryCount(), kept.size());
+    QCOMPARE(Entries(Qt::Checked), QStringList({"00009", "00008", "00007"}));
+    QCOMPARE(frmConferencia->cxchkcomboConcursos->EntryCount(), 3);
 }
 
 void TestCheckScreen::secondPressWhileTheListFills()

@@ -16,9 +16,11 @@ import pyatspi
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, HERE)
-from norvadel_atspi import Run, find, wait_for  # noqa: E402
-from e2e_screens import Player, cell  # noqa: E402
+from norvadel_atspi import Program, Run, cell, find, wait_for  # noqa: E402
 import results_server  # noqa: E402
+
+USER = "Paulo Lima"
+PASSWORD = "c0nc@rso 48"
 
 FIXTURES = os.path.realpath(os.path.join(HERE, "..", "data", "xlsx"))
 # Contests 1 to 6 of the operator's sheet; the newest on top.
@@ -35,9 +37,9 @@ def main():
     base = "http://127.0.0.1:%d" % server.server_address[1]
     try:
         with Run(sys.argv[1], "norvadel-e2e-download-") as run:
-            ui = Player(run.app)
+            ui = Program(run.app)
             ui.title("Obrix System BR - Apresentação")
-            ui.log_in(register=True)
+            ui.log_in(USER, PASSWORD, ("Lotérica do Paulo", "paulo@exemplo", "Rex"))
             results = ui.open_screen("Lançar concursos", "Lançamento de resultados")
             grid = wait_for("the contests", lambda: find(results, pyatspi.ROLE_TABLE, "Concursos"))
             assert grid.queryTable().nRows == 1, grid.queryTable().nRows  # the empty bottom row

@@ -69,16 +69,7 @@ def first_run(binary, work):
         wait_for("three bets in the text box", lambda: text_of(memo).splitlines() == BETS)
 
         # Stored as a group, which is then marked.
-        ui.type_into(screen, "Nome do Grupo", GROUP)
-        ui.press(screen, "Inserir", "Gravar as apostas como grupo")
-        groups = wait_for("the list of groups", lambda: find(screen, pyatspi.ROLE_LIST, "Grupos disponíveis"))
-        group = wait_for("the group in the list", lambda: item_named(groups, GROUP))
-        wait_for("the text box emptied", lambda: text_of(memo) == "")
-        ui.mark(group)
-        wait_for("the group marked", lambda: checked(item_named(groups, GROUP)))
-        ui.click(wait_for("the link Salvar marcas",
-                          lambda: find(screen, pyatspi.ROLE_LABEL, "Salvar marcas")))
-        ui.message("Salvo!")
+        groups = ui.store_marked_group(screen, memo, GROUP)
 
         # Its bets, shown by a click on the group.
         ui.click(item_named(groups, GROUP))
