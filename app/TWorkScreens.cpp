@@ -5,8 +5,6 @@
 #include "lottery/TfrmConferencia.h"
 #include "lottery/TfrmLancaRes.h"
 
-#include <QScopeGuard>
-
 #include <vector>
 
 namespace {
@@ -33,12 +31,7 @@ std::vector<TWorkScreen>& Table()
          {}},
         {QStringLiteral("btnConferencia"), QStringLiteral("Conferência"), QStringLiteral("Conferência de resultados"),
          [](QWidget* aOwner) -> TfrmBasic* {
-             // Its creation fills the contest list while the window goes on answering: a second
-             // press meanwhile finds no screen yet, and makes none.
-             static bool creating = false;
-             if (!frmConferencia && !creating) {
-                 creating = true;
-                 const auto created = qScopeGuard([] { creating = false; });
+             if (!frmConferencia) {
                  // The checking opens the other two screens as the welcome screen's buttons do,
                  // and copies its summary rows into the welcome screen's grid.
                  TfrmConferencia::TLinks links;

@@ -17,8 +17,7 @@ struct TWorkScreen
     QString Button;  // the welcome screen's button: "btnCadAposta", "btnLancaConcurso", "btnConferencia"
     QString Caption; // the window button's caption in the session "Principal"
     QString Hint;
-    // The screen's single instance: created (owner aOwner) when its global reference is empty;
-    // nullptr while an earlier call is still creating it.
+    // The screen's single instance: created (owner aOwner) when its global reference is empty.
     std::function<TfrmBasic*(QWidget* aOwner)> Instance;
     // After the opening: whether the screen stays shown (the checking screen hides itself when it
     // cannot proceed). Empty: it stays shown.

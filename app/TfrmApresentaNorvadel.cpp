@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -199,9 +200,13 @@ void TfrmApresentaNorvadel::WorkScreenOpen(const QString& aButton)
         News(QStringLiteral("Não implementado nesta versão"));
         return;
     }
+    // Screens are made and filled while the window goes on answering (progress dialogs): a second
+    // press meanwhile waits for nothing and makes no second screen.
+    if (FOpening.contains(aButton))
+        return;
+    FOpening.insert(aButton);
+    const auto opened = qScopeGuard([this, aButton] { FOpening.remove(aButton); });
     TfrmBasic* screen = work->Instance(this);
-    if (!screen)
-        return; // still being made by an earlier press
     principal->OpenScreen(screen, QStringLiteral("Principal"), QStringLiteral("Sessão Principal"), work->Caption,
                           work->Hint, true, false);
     if (work->StaysShown)

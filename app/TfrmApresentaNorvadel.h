@@ -8,6 +8,7 @@
 #include "app/TfrmApresenta.h"
 
 #include <QPointer>
+#include <QSet>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -63,6 +64,7 @@ private:
     void WorkScreenOpen(const QString& aButton);
 
     TResultsTableModel* FAcertos;
+    QSet<QString> FOpening; // the buttons whose screen is being opened
 };
 
 extern QPointer<TfrmApresentaNorvadel> frmApresentaNorvadel;
