@@ -49,7 +49,7 @@ QString ChooseFile(QWidget* aParent, bool aOpen, const QString& aTitle, const QS
                    const QString& aDefaultSuffix, const QString& aFolder)
 {
     if (const auto handler = Handler())
-        return handler->Path(aOpen ? QStringLiteral("open") : QStringLiteral("save"), aTitle, aFilter);
+        return handler->Path(aOpen ? QStringLiteral("open") : QStringLiteral("save"), aTitle, aFilter, aFolder);
     QFileDialog dialog(aParent, aTitle, aFolder, aFilter);
     dialog.setAcceptMode(aOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (aOpen)
@@ -75,7 +75,7 @@ QString SaveFile(QWidget* aParent, const QString& aTitle, const QString& aFilter
 QString Folder(QWidget* aParent, const QString& aTitle, const QString& aFolder)
 {
     if (const auto handler = Handler())
-        return handler->Path(QStringLiteral("folder"), aTitle, QString());
+        return handler->Path(QStringLiteral("folder"), aTitle, QString(), aFolder);
     return QFileDialog::getExistingDirectory(aParent, aTitle, aFolder);
 }
 
@@ -120,8 +120,9 @@ bool TScriptedHandler::Confirm(const QString& aText, const QString&)
     return ConfirmAnswers.isEmpty() ? false : ConfirmAnswers.takeFirst();
 }
 
-QString TScriptedHandler::Path(const QString&, const QString&, const QString&)
+QString TScriptedHandler::Path(const QString&, const QString&, const QString&, const QString& aFolder)
 {
+    PathFolders.append(aFolder);
     return PathAnswers.isEmpty() ? QString() : PathAnswers.takeFirst();
 }
 

@@ -37,8 +37,9 @@ public:
     virtual ~THandler() = default;
     virtual void Message(const QString& aText, const QString& aTitle) = 0;
     virtual bool Confirm(const QString& aText, const QString& aTitle) = 0;
-    // aKind is "open", "save" or "folder".
-    virtual QString Path(const QString& aKind, const QString& aTitle, const QString& aFilter) = 0;
+    // aKind is "open", "save" or "folder"; aFolder is where the dialog would open.
+    virtual QString Path(const QString& aKind, const QString& aTitle, const QString& aFilter,
+                         const QString& aFolder) = 0;
     // aForm is shown modally: press its buttons. A form still open afterwards is closed.
     virtual void Modal(QWidget* aForm);
 };
@@ -51,12 +52,14 @@ public:
     QList<bool> ConfirmAnswers; // taken from the front; "Não" when empty
     QStringList PathAnswers;    // taken from the front; cancel (empty) when empty
     QStringList ModalForms;     // objectName of every form shown modally, in order
+    QStringList PathFolders;    // the folder every file or folder dialog would open in, in order
     // Answers a modal form; unset, the form is simply closed.
     std::function<void(QWidget*)> ModalAnswer;
 
     void Message(const QString& aText, const QString& aTitle) override;
     bool Confirm(const QString& aText, const QString& aTitle) override;
-    QString Path(const QString& aKind, const QString& aTitle, const QString& aFilter) override;
+    QString Path(const QString& aKind, const QString& aTitle, const QString& aFilter,
+                 const QString& aFolder) override;
     void Modal(QWidget* aForm) override;
 };
 
