@@ -323,13 +323,13 @@ void TestContestScreen::cancelledImportProposesNumberOne()
 class TCancellingHandler : public Dialogs::TScriptedHandler
 {
 public:
-    QString Path(const QString& aKind, const QString& aTitle, const QString& aFilter) override
+    QString Path(const QString& aKind, const QString& aTitle, const QString& aFilter, const QString& aFolder) override
     {
         Titles.append(aTitle + u'|' + aFilter);
         for (TfrmDlgProgress* dialog : frmLancaRes->findChildren<TfrmDlgProgress*>())
             if (dialog->isVisible())
                 QTest::mouseClick(dialog->btCancelar, Qt::LeftButton);
-        return TScriptedHandler::Path(aKind, aTitle, aFilter);
+        return TScriptedHandler::Path(aKind, aTitle, aFilter, aFolder);
     }
     QStringList Titles;
 };
