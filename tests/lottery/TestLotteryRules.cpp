@@ -307,6 +307,13 @@ void TestLotteryRules::contestListUltimos()
     QVERIFY(ContestListFill(grid, false, true, 0).Entries.empty());
     QVERIFY(ContestListFill(grid, false, false, 10).Entries.empty());
 
+    // The newest are the highest numbers, wherever they stand: a contest typed by hand (on top),
+    // then an import of older ones, which go above it.
+    const auto mixed = Rows({{"00998", ""}, {"00999", ""}, {"01234", "Novo"}, {"01233", ""}, {"01000", ""}});
+    QCOMPARE(Captions(ContestListFill(mixed, false, true, 3)), QStringList({"01234", "01233", "01000"}));
+    QCOMPARE(Captions(ContestListFill(Rows({{"00007", "Novo"}, {"00009", "Novo"}}), true, false, 1)),
+             QStringList({"00009", "00007"}));
+
     fill = ContestListFill({}, false, true, 10);
     QVERIFY(fill.Entries.empty());
     QCOMPARE(fill.Message, QStringLiteral("Não há concursos lançados"));
@@ -330,7 +337,7 @@ void TestLotteryRules::contestListCancel()
 {
     const auto grid = Rows({{"01233", ""}, {"01232", ""}, {"01231", ""}});
     int calls = 0;
-    const TContestListFill fill = ContestListFill(grid, false, true, 10, [&](int, int aMax) {
+    const TContestListFill fill = ContestListFill(grid, false, true, 10, [&](int, int aMax, const TContestRow&) {
         [&] { QCOMPARE(aMax, 3); }();
         return ++calls <= 2;
     });
