@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <array>
 #include <cmath>
@@ -138,6 +139,33 @@ QString FormatPrizeValue(const QString& aText)
     if (formatted == u"-,00")
         formatted = QStringLiteral(",00");
     return formatted;
+}
+
+QString PrizeValueShown(const QString& aStored)
+{
+    QString text = aStored.trimmed();
+    if (text.startsWith(QStringLiteral("R$")))
+        text = text.mid(2).trimmed();
+    if (text.isEmpty())
+        return aStored;
+    // A point is a decimal point only in a plain number with no comma and one to two digits
+    // after its single point; otherwise it separates thousands.
+    static const QRegularExpression pointDecimal(QStringLiteral("^-?[0-9]+\\.[0-9]{1,2}$"));
+    static const QRegularExpression brazilian(QStringLiteral("^-?([0-9]{1,3}(\\.[0-9]{3})+|[0-9]*)(,[0-9]+)?$"));
+    double value = 0;
+    bool ok = false;
+    if (pointDecimal.match(text).hasMatch()) {
+        value = text.toDouble(&ok);
+    } else if (brazilian.match(text).hasMatch() && text != u"-" && text != u"," && text != u"-,") {
+        QString plain = text;
+        plain.remove(u'.').replace(u',', u'.');
+        if (plain.startsWith(u'.') || plain.startsWith(QStringLiteral("-.")))
+            plain.insert(plain.indexOf(u'.'), u'0');
+        value = plain.toDouble(&ok);
+    }
+    if (!ok || !std::isfinite(value))
+        return aStored;
+    return QStringLiteral("R$ ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(value, 'f', 2);
 }
 
 namespace {

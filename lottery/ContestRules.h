@@ -34,6 +34,13 @@ QString ContestCellEdit(const TContestGrid& aGrid, int aRow, int aColumn, const 
 // a number (an empty box included).
 QString FormatPrizeValue(const QString& aText);
 
+// A stored prize value as the contest list shows it, in one money form whatever form it was
+// typed or imported in: "R$ 2.307.162,23", "R$ 0,50". Read are the typed form (",50",
+// "1.234,50"), the operator's ("R$2.307.162,23") and a plain number with a decimal point
+// ("2307162.23"). A text that reads as none of them is shown as stored; the stored text itself
+// is never changed.
+QString PrizeValueShown(const QString& aStored);
+
 // What an import did. The contests read before a bad line stay in the grid.
 struct TContestImport
 {

@@ -76,6 +76,8 @@ private Q_SLOTS:
     void nextNumber();
     void prizeValue_data();
     void prizeValue();
+    void prizeValueShown_data();
+    void prizeValueShown();
     void numbersFromBoxes();
     void linkFile();
 };
@@ -492,6 +494,41 @@ void TestLotteryRules::prizeValue()
     }
     QCOMPARE(FormatPrizeValue(typed), shown);
     QCOMPARE(FormatPrizeValue(shown), shown); // leaving the box again changes nothing
+}
+
+void TestLotteryRules::prizeValueShown_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("operator's") << "R$2.307.162,23"
+                                << "R$ 2.307.162,23";
+    QTest::newRow("operator's zero") << "R$0,00"
+                                     << "R$ 0,00";
+    QTest::newRow("typed") << "1.234,50"
+                           << "R$ 1.234,50";
+    QTest::newRow("typed below one") << ",50"
+                                     << "R$ 0,50";
+    QTest::newRow("decimal point") << "2307162.23"
+                                   << "R$ 2.307.162,23";
+    QTest::newRow("whole") << "15"
+                           << "R$ 15,00";
+    QTest::newRow("thousands point") << "1.234"
+                                     << "R$ 1.234,00";
+    QTest::newRow("blanks") << " R$ 7,5 "
+                            << "R$ 7,50";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("text") << "não divulgado"
+                          << "não divulgado";
+    QTest::newRow("two commas") << "1,2,3"
+                                << "1,2,3";
+}
+
+void TestLotteryRules::prizeValueShown()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QCOMPARE(PrizeValueShown(stored), shown);
 }
 
 void TestLotteryRules::numbersFromBoxes()
