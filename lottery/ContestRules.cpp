@@ -51,7 +51,8 @@ QString NumbersFromBoxes(const QStringList& aBoxes)
         if (box.isEmpty())
             return QStringLiteral("None");
         int value = 0;
-        numbers.append(TryStrToInt(box, value) && value >= 0 ? PadLike(value, 60) : box);
+        // Read as ContestBoxesProblem reads it, so that what is stored is what was checked.
+        numbers.append(IsWholeNumber(box, value) && value >= 0 ? PadLike(value, 60) : box);
     }
     return numbers.join(u';');
 }

@@ -10,9 +10,9 @@
 
 #include <functional>
 
-// The six box texts joined by ";" in box order; "None" when a box is empty. Whole numbers
-// get two digits as imported ones do (4 becomes 04), so that a contest typed by hand and the
-// same contest imported read alike; other texts are kept as typed.
+// The six box texts joined by ";" in box order; "None" when a box is empty. Whole numbers,
+// blanks around them aside, get two digits as imported ones do (" 4" becomes 04), so that a
+// contest typed by hand and the same contest imported read alike; other texts are kept as typed.
 QString NumbersFromBoxes(const QStringList& aBoxes);
 
 // Why the six number boxes of a contest typed by hand cannot be stored, naming the first box

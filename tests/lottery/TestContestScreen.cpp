@@ -42,6 +42,7 @@ private Q_SLOTS:
     void cleanup();
     void contestAddedByHand();
     void existingNumberIsNotAddedAgain();
+    void drawTypedWithBlanksIsStoredAsRead();
     void refusedDraw_data();
     void refusedDraw();
     void import_data();
@@ -186,6 +187,25 @@ void TestContestScreen::existingNumberIsNotAddedAgain()
     QCOMPARE(Ctl<QSpinBox>("seResConcurso")->value(), 1217);
     QVERIFY(Ctl<QLineEdit>("cxtxtdt1")->text().isEmpty());
     QVERIFY(FShell->Answers->Messages.isEmpty());
+}
+
+// The boxes accept a number with a blank beside it; it is stored as the check read it, with two
+// digits like an imported one, or the checking engine would not find it among a bet's numbers.
+void TestContestScreen::drawTypedWithBlanksIsStoredAsRead()
+{
+    Ctl<QSpinBox>("seResConcurso")->setValue(1216);
+    STEP(Type({" 4", "15 ", " 8", "38", "41", "6 "}, QStringLiteral(" 10 "), 1));
+    Ctl<QPushButton>("btnResAdd")->click();
+    QVERIFY2(FShell->Answers->Messages.isEmpty(), qPrintable(FShell->Answers->Messages.join(u'\n')));
+    QCOMPARE(Row(0), QStringList({"01216", "04;15;08;38;41;06", "10,00", "1", "Novo"}));
+    const QByteArray file = ReadAll(ContestsPath());
+    QVERIFY2(file.contains("<Header=01216>\r\n"
+                           "<Key=Concurso>\r\nS|01216\r\n</Key>\r\n"
+                           "<Key=Aposta>\r\nS|04;15;08;38;41;06\r\n</Key>\r\n"
+                           "<Key=Premio>\r\nS|10,00\r\n</Key>\r\n"
+                           "<Key=Ganhadores>\r\nS|1\r\n</Key>\r\n"
+                           "</Header>\r\n"),
+             file);
 }
 
 void TestContestScreen::refusedDraw_data()
