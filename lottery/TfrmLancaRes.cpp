@@ -343,7 +343,7 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
     FModel = new TContestTableModel(FGrid, this);
     connect(FModel, &TContestTableModel::EditRefused, this,
             [this](const QString& aReason) { Dialogs::Message(this, aReason); });
-    connect(FModel, &TContestTableModel::Edited, this, [this] { FModified = true; });
+    connect(FModel, &TContestTableModel::Edited, this, &TfrmLancaRes::GridChanged);
     stgResults = new QTableView(ClientArea());
     stgResults->setObjectName(QStringLiteral("stgResults"));
     stgResults->setAccessibleName(QStringLiteral("Concursos"));
@@ -538,7 +538,7 @@ void TfrmLancaRes::btnResAddClick()
                           QString::number(seResGanhadores->value()), QStringLiteral("Novo")};
     if (FGrid.ContestRowInsert(row)) {
         FModel->Sync();
-        FModified = true;
+        GridChanged();
     }
     seResConcurso->setValue(seResConcurso->value() + 1);
     edtResVPago->clear();
@@ -615,7 +615,7 @@ TContestImport TfrmLancaRes::ImportRun(const QStringList& aLines)
     TContestImport import = ContestImportRun(aLines, FGrid, progress);
     FModel->Sync();
     if (import.Added > 0)
-        FModified = true;
+        GridChanged();
     if (FdlgProgress && !import.Log.isEmpty())
         FdlgProgress->insLog(import.Log.last());
     return import;
@@ -697,10 +697,17 @@ void TfrmLancaRes::ContestsSave()
     cxgrpbx1->setEnabled(false);
     ProgressVisible(true);
     jvGradPBar1->setRange(0, 100);
-    ::ContestsSave(*FConcursos, FGrid);
-    FConcursos->Save(FConcursosFileName);
+    // Writing the file pumps events, and the grid stays editable meanwhile: a change made after
+    // the grid was copied into the store is written by another pass, not marked saved unwritten.
+    bool failed = false;
+    quint64 written = 0;
+    do {
+        written = FChanges;
+        ::ContestsSave(*FConcursos, FGrid);
+        FConcursos->Save(FConcursosFileName);
+        failed = FConcursos->Status().HasStatus(stFileSaveFail);
+    } while (!failed && written != FChanges);
     jvGradPBar1->setValue(0);
-    const bool failed = FConcursos->Status().HasStatus(stFileSaveFail);
     if (!failed)
         FModified = false;
     ProgressVisible(false);
@@ -712,6 +719,12 @@ void TfrmLancaRes::ContestsSave()
         LogErrorMessage(message);
         Dialogs::Message(this, message);
     }
+}
+
+void TfrmLancaRes::GridChanged()
+{
+    FModified = true;
+    ++FChanges;
 }
 
 void TfrmLancaRes::edtResVPagoExit()

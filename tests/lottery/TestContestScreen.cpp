@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void cancelInTheProgressDialogStopsTheDownload();
     void edit_data();
     void edit();
+    void editDuringASaveIsWritten();
     void contestsAndLinkSurviveARestart();
     void linkFileFallsBackToTheConfigurationFolder();
     void linkOpensInTheBrowser();
@@ -543,6 +545,37 @@ void TestContestScreen::edit()
         QCOMPARE(Row(0), QStringList({"01300", "10;11;29;30;36;47", "R$0", "0", ""}));
         QCOMPARE(Ctl<QSpinBox>("seResConcurso")->value(), 1301);
     }
+}
+
+// The save pumps events between its steps, so the user can edit the grid while it runs: that
+// edit reaches the file too.
+void TestContestScreen::editDuringASaveIsWritten()
+{
+    FShell->Answers->PathAnswers = {ImportFile("Concurso\r\n1216\t4\t15\t23\t38\t41\t60\t2\tR$1\r\n"
+                                               "1217\t10\t11\t29\t30\t36\t47\t0\tR$0\r\nFIM\r\n")};
+    Ctl<QPushButton>("btnLoadFromFile")->click();
+    QCOMPARE(Rows(), 3);
+
+    // The edit comes while the store writes the file and reports its progress on the bar.
+    QAbstractItemModel* model = Grid()->model();
+    bool edited = false;
+    const QMetaObject::Connection during =
+        connect(Ctl<QProgressBar>("jvGradPBar1"), &QProgressBar::valueChanged, this, [&] {
+            if (!edited)
+                edited = model->setData(model->index(0, 3), QStringLiteral("7"));
+        });
+    QTest::mouseDClick(Ctl<QGroupBox>("cxgrpbx1"), Qt::LeftButton, {}, QPoint(5, 5));
+    disconnect(during);
+    QVERIFY(edited);
+    QCOMPARE(Row(0), QStringList({"01217", "10;11;29;30;36;47", "R$0", "7", ""}));
+    const QByteArray file = ReadAll(ContestsPath());
+    QVERIFY2(file.contains("<Header=01217>\r\n<Key=Concurso>\r\nS|01217\r\n</Key>\r\n<Key=Aposta>\r\n"
+                           "S|10;11;29;30;36;47\r\n</Key>\r\n<Key=Premio>\r\nS|R$0\r\n</Key>\r\n"
+                           "<Key=Ganhadores>\r\nS|7\r\n</Key>\r\n"),
+             file);
+
+    STEP(Restart());
+    QCOMPARE(Row(0), QStringList({"01217", "10;11;29;30;36;47", "R$0", "7", ""}));
 }
 
 void TestContestScreen::contestsAndLinkSurviveARestart()
