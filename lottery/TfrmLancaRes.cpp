@@ -565,6 +565,8 @@ void TfrmLancaRes::btnLoadFromFileClick()
     if (!fileName.isEmpty())
         import = ImportRun(fileName);
     ImportEnd(import, QStringLiteral("Importação de concursos de \"%1\": %2").arg(fileName, import.Error));
+    if (!fileName.isEmpty() && import.Error.isEmpty() && !import.Cancelled)
+        Dialogs::Message(this, ImportReport(import.Added, import.Skipped));
 }
 
 void TfrmLancaRes::ImportEnd(const TContestImport& aImport, const QString& aLogged)

@@ -148,6 +148,8 @@ public:
 
     // The handlers.
     void btnResAddClick();
+    // Imports the contest file the user chooses; an import that read the whole file says how
+    // many contests were new and how many were already listed.
     void btnLoadFromFileClick();
     // Downloads the spreadsheet from the address of Resultados.ini and imports it as
     // btnLoadFromFileClick does; the message then says how many contests were new.

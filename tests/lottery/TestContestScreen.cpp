@@ -260,6 +260,7 @@ void TestContestScreen::import_data()
     QTest::addColumn<QStringList>("numbers"); // the grid's numbers, top first
     QTest::addColumn<QString>("message");     // part of the message shown; empty: none
     QTest::addColumn<int>("next");
+    QTest::addColumn<QString>("again"); // the message when the same file is imported again; empty: not tried
 
     QTest::newRow("heading, contests and FIM")
         << QByteArray("Concurso\tD1\tD2\tD3\tD4\tD5\tD6\tGanhadores6\tRateio6\r\n"
@@ -267,12 +268,20 @@ void TestContestScreen::import_data()
                       "1217\t10\t11\t29\t30\t36\t47\t0\tR$0,00\r\n"
                       "1218\t1\t5\t6\t27\t42\t59\t1\tR$2.307.162,23\r\n"
                       "FIM\r\n")
-        << QStringList{"01218", "01217", "01216"} << "" << 1219;
+        << QStringList{"01218", "01217", "01216"} << "Arquivo importado: 3 concursos novos foram adicionados à lista."
+        << 1219 << "Arquivo importado: nenhum concurso novo. A lista já tem os 3 concursos do arquivo.";
+    QTest::newRow("contest repeated in the file")
+        << QByteArray("1216\t4\t15\t23\t38\t41\t60\t2\tR$1\r\n1216\t4\t15\t23\t38\t41\t60\t2\tR$1\r\n"
+                      "1217\t10\t11\t29\t30\t36\t47\t0\tR$0\r\nFIM\r\n")
+        << QStringList{"01217", "01216"}
+        << "Arquivo importado: 2 concursos novos foram adicionados à lista; 1 concurso do arquivo já estava na lista "
+           "e foi ignorado."
+        << 1218 << "";
     QTest::newRow("no contest") << QByteArray("Concurso\tD1\tD2\tD3\tD4\tD5\tD6\r\nFIM\r\n") << QStringList{}
-                                << "não contém nenhum concurso" << 1;
+                                << "não contém nenhum concurso" << 1 << "";
     QTest::newRow("bad line keeps the contests before it")
         << QByteArray("Concurso\tD1\r\n1216\t4\t15\t23\t38\t41\t60\t2\tR$1\r\n1217\t10\t11\t29\t30\t36\t99\t0\tR$0\r\n")
-        << QStringList{"01216"} << "Linha 3 do arquivo" << 1217;
+        << QStringList{"01216"} << "Linha 3 do arquivo" << 1217 << "";
 }
 
 void TestContestScreen::import()
@@ -281,6 +290,7 @@ void TestContestScreen::import()
     QFETCH(QStringList, numbers);
     QFETCH(QString, message);
     QFETCH(int, next);
+    QFETCH(QString, again);
     FShell->Answers->PathAnswers = {ImportFile(file)};
     Ctl<QPushButton>("btnLoadFromFile")->click();
     QCOMPARE(Rows(), int(numbers.size()) + 1);
@@ -305,13 +315,23 @@ void TestContestScreen::import()
         QVERIFY(ReadAll(ContestsPath()).contains(number.toLatin1()));
     for (const QWidget* dialog : frmLancaRes->findChildren<QWidget*>(QStringLiteral("dlgProgress")))
         QVERIFY(!dialog->isVisible());
+    if (again.isEmpty())
+        return;
+    const QByteArray stored = ReadAll(ContestsPath());
+    FShell->Answers->Messages.clear();
+    FShell->Answers->PathAnswers = {ImportFile(file)};
+    Ctl<QPushButton>("btnLoadFromFile")->click();
+    QCOMPARE(FShell->Answers->Messages, QStringList{again});
+    QCOMPARE(Rows(), int(numbers.size()) + 1);
+    QCOMPARE(ReadAll(ContestsPath()), stored);
 }
 
 void TestContestScreen::importOfTheOperatorsSpreadsheet()
 {
     FShell->Answers->PathAnswers = {QStringLiteral(NORVADEL_TEST_DATA "/xlsx/operator.xlsx")};
     Ctl<QPushButton>("btnLoadFromFile")->click();
-    QVERIFY2(FShell->Answers->Messages.isEmpty(), qPrintable(FShell->Answers->Messages.join(u'\n')));
+    QCOMPARE(FShell->Answers->Messages, QStringList{"Arquivo importado: 6 concursos novos foram adicionados à lista."});
+    FShell->Answers->Messages.clear();
     QCOMPARE(Rows(), 7);
     QCOMPARE(Row(0), QStringList({"00006", "07;13;19;22;40;47", "R$0,00", "0", ""}));
     QCOMPARE(Ctl<QSpinBox>("seResConcurso")->value(), 7);
@@ -425,6 +445,8 @@ void TestContestScreen::download()
     FShell->Answers->PathAnswers = {ImportFile(history.mid(0, 5).join(QStringLiteral("\r\n")).toUtf8())};
     Ctl<QPushButton>("btnLoadFromFile")->click();
     QCOMPARE(Rows(), 5);
+    QCOMPARE(FShell->Answers->Messages, QStringList{"Arquivo importado: 4 concursos novos foram adicionados à lista."});
+    FShell->Answers->Messages.clear();
     const QByteArray stored = ReadAll(ContestsPath());
     const QString imported = Ctl<QPlainTextEdit>("jvRichEdtImport")->toPlainText();
 
@@ -524,6 +546,7 @@ void TestContestScreen::edit()
                                                "1217\t10\t11\t29\t30\t36\t47\t0\tR$0\r\nFIM\r\n")};
     Ctl<QPushButton>("btnLoadFromFile")->click();
     QCOMPARE(Rows(), 3);
+    FShell->Answers->Messages.clear(); // what the import said
     const QByteArray before = ReadAll(ContestsPath());
 
     QAbstractItemModel* model = Grid()->model();
