@@ -243,9 +243,12 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
     setObjectName(QStringLiteral("frmLancaRes"));
     setWindowTitle(QStringLiteral("Lançamento de resultados"));
     setAccessibleName(windowTitle());
-    // The operator's own results spreadsheet is offered beside the text file.
+    // Every kind of contest file at once first; the operator's own results spreadsheet is offered
+    // beside the text file, and any other file is read as text.
     dlgOpen1 = {QStringLiteral("Arquivo separado por tabulação"),
-                QStringLiteral("Texto por tabulação (*.txt);;Planilha de resultados (*.xlsx)"), QStringLiteral("txt")};
+                QStringLiteral("Arquivos de concursos (*.txt *.tsv *.xlsx);;Texto por tabulação (*.txt);;Planilha de "
+                               "resultados (*.xlsx);;Todos os arquivos (*)"),
+                QStringLiteral("txt")};
 
     jvRichEdtLinkMega = new TLinkBox(ClientArea());
     jvRichEdtLinkMega->setObjectName(QStringLiteral("jvRichEdtLinkMega"));

@@ -383,8 +383,9 @@ void TestContestScreen::cancelInTheProgressDialogStopsTheImport()
     Dialogs::SetHandler(answers);
     Ctl<QPushButton>("btnLoadFromFile")->click();
     Dialogs::SetHandler(FShell->Answers);
-    QCOMPARE(answers->Titles, QStringList{"Arquivo separado por tabulação|Texto por tabulação (*.txt);;Planilha de "
-                                          "resultados (*.xlsx)"});
+    QCOMPARE(answers->Titles,
+             QStringList{"Arquivo separado por tabulação|Arquivos de concursos (*.txt *.tsv *.xlsx);;Texto por "
+                         "tabulação (*.txt);;Planilha de resultados (*.xlsx);;Todos os arquivos (*)"});
     QCOMPARE(Rows(), 1);
     QCOMPARE(Ctl<QSpinBox>("seResConcurso")->value(), 1);
     QVERIFY(answers->Messages.isEmpty());
