@@ -388,16 +388,16 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
     FdlgProgress->set_iMin(0);
     FdlgProgress->set_iMax(100);
     FdlgProgress->set_iPosicao(0);
-    FdlgProgress->insLog(QStringLiteral("Inicializando..."));
+    // Showing the dialog empties its lines: the first one goes in afterwards, or nobody sees it.
     FdlgProgress->MostraForm();
+    FdlgProgress->insLog(QStringLiteral("Inicializando..."));
     FrameTop1->Titulo->setText(QStringLiteral("Obrix System BR - Lançamento de resultados"));
     FdlgProgress->set_iPosicao(15);
-    FdlgProgress->insLog(QStringLiteral("Caption alterada."));
     FSection = QStringLiteral("Concursos");
     FConcursosFileName = ContestsFileName(DataFolder);
     StoreOpen();
     FdlgProgress->set_iPosicao(50);
-    FdlgProgress->insLog(QStringLiteral("Manager pronto..."));
+    FdlgProgress->insLog(QStringLiteral("Arquivo de concursos lido..."));
     FdlgProgress->set_iPosicao(80);
     FdlgProgress->insLog(QStringLiteral("Atualização efetuada..."));
     FdlgProgress->insLog(QStringLiteral("Carregando Concursos..."));

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
+    void openingShowsItsStepsToThePlayer();
     void contestAddedByHand();
     void existingNumberIsNotAddedAgain();
     void drawTypedWithBlanksIsStoredAsRead();
@@ -141,6 +142,32 @@ QStringList TestContestScreen::Row(int aRow) const
     for (int c = 0; c < 5; ++c)
         cells.append(Grid()->model()->index(aRow, c).data().toString());
     return cells;
+}
+
+// Keeps what every progress dialog showed when it closed.
+class TProgressLines : public QObject
+{
+public:
+    QStringList Shown;
+
+protected:
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override
+    {
+        if (aEvent->type() == QEvent::Close)
+            if (const auto* dialog = qobject_cast<TfrmDlgProgress*>(aWatched))
+                Shown.append(dialog->MemoText->toPlainText());
+        return false;
+    }
+};
+
+void TestContestScreen::openingShowsItsStepsToThePlayer()
+{
+    TProgressLines lines;
+    qApp->installEventFilter(&lines);
+    STEP(Restart());
+    qApp->removeEventFilter(&lines);
+    QCOMPARE(lines.Shown, QStringList{"Finalizado.\nCarregando Concursos...\nAtualização efetuada...\nArquivo de "
+                                      "concursos lido...\nInicializando..."});
 }
 
 void TestContestScreen::contestAddedByHand()
