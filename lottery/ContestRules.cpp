@@ -52,7 +52,8 @@ QString NumbersFromBoxes(const QStringList& aBoxes)
         if (box.isEmpty())
             return QStringLiteral("None");
         int value = 0;
-        numbers.append(TryStrToInt(box, value) && value >= 0 ? PadLike(value, 60) : box);
+        // Read as ContestBoxesProblem reads it, so that what is stored is what was checked.
+        numbers.append(IsWholeNumber(box, value) && value >= 0 ? PadLike(value, 60) : box);
     }
     return numbers.join(u';');
 }
@@ -259,6 +260,33 @@ QString ContestImportLine(const QString& aLine, TContestRow& aRow)
     aRow.Value = count > 8 ? fields[8].toString() : QString();
     aRow.Sorte.clear();
     return QString();
+}
+
+QString ContestsAddedReport(const QString& aLead, const QString& aOrigin, int aAdded, int aSkipped)
+{
+    if (aAdded == 0) {
+        if (aSkipped == 0)
+            return QStringLiteral("%1: nenhum concurso novo.").arg(aLead);
+        if (aSkipped == 1)
+            return QStringLiteral("%1: nenhum concurso novo. A lista já tem o concurso %2.").arg(aLead, aOrigin);
+        return QStringLiteral("%1: nenhum concurso novo. A lista já tem os %2 concursos %3.")
+            .arg(aLead)
+            .arg(aSkipped)
+            .arg(aOrigin);
+    }
+    QString report = aAdded == 1
+                         ? QStringLiteral("%1: 1 concurso novo foi adicionado à lista").arg(aLead)
+                         : QStringLiteral("%1: %2 concursos novos foram adicionados à lista").arg(aLead).arg(aAdded);
+    if (aSkipped == 1)
+        report += QStringLiteral("; 1 concurso %1 já estava na lista e foi ignorado").arg(aOrigin);
+    else if (aSkipped > 1)
+        report += QStringLiteral("; %1 concursos %2 já estavam na lista e foram ignorados").arg(aSkipped).arg(aOrigin);
+    return report + u'.';
+}
+
+QString ImportReport(int aAdded, int aSkipped)
+{
+    return ContestsAddedReport(QStringLiteral("Arquivo importado"), QStringLiteral("do arquivo"), aAdded, aSkipped);
 }
 
 TContestImport ContestImportRun(const QStringList& aLines, TContestGrid& aGrid,

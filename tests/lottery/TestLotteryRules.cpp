@@ -536,6 +536,8 @@ void TestLotteryRules::numbersFromBoxes()
     QCOMPARE(NumbersFromBoxes({"4", "15", "23", "38", "41", "60"}), QStringLiteral("04;15;23;38;41;60"));
     QCOMPARE(NumbersFromBoxes({"60", "04", "23", "38", "41", "15"}), QStringLiteral("60;04;23;38;41;15"));
     QCOMPARE(NumbersFromBoxes({"04", "15", "", "38", "41", "60"}), QStringLiteral("None"));
+    // Read as the check reads them: blanks around a number do not count.
+    QCOMPARE(NumbersFromBoxes({" 4", "15 ", " 8", "38", "41", "6 "}), QStringLiteral("04;15;08;38;41;06"));
 }
 
 void TestLotteryRules::linkFile()
