@@ -23,6 +23,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStyle>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,6 +135,9 @@ QVariant TContestTableModel::data(const QModelIndex& aIndex, int aRole) const
 {
     if (!aIndex.isValid() || (aRole != Qt::DisplayRole && aRole != Qt::EditRole && aRole != Qt::AccessibleTextRole))
         return QVariant();
+    // Prize values are shown in one money form; an edit starts from the text as stored.
+    if (aIndex.column() == 2 && aRole != Qt::EditRole)
+        return PrizeValueShown(Cell(aIndex.row(), aIndex.column()));
     return Cell(aIndex.row(), aIndex.column());
 }
 
@@ -355,9 +360,14 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
     stgResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     stgResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     stgResults->horizontalHeader()->setStretchLastSection(true);
+    // The drawn numbers and the prize values are read whole.
+    const QFontMetrics metrics(stgResults->font());
+    const int padding = 2 * stgResults->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
     stgResults->setColumnWidth(0, 80);
-    stgResults->setColumnWidth(1, 160);
-    stgResults->setColumnWidth(2, 140);
+    stgResults->setColumnWidth(1,
+                               std::max(160, metrics.horizontalAdvance(QStringLiteral("00;00;00;00;00;00")) + padding));
+    stgResults->setColumnWidth(
+        2, std::max(140, metrics.horizontalAdvance(PrizeValueShown(QStringLiteral("999999999,99"))) + padding));
     stgResults->setColumnWidth(3, 90);
 
     jvRichEdtImport = new QPlainTextEdit(ClientArea());

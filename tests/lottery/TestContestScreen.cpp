@@ -136,11 +136,13 @@ QString TestContestScreen::ImportFile(const QByteArray& aText) const
     return name;
 }
 
+// The texts of a grid row as stored (the prize value is shown in the money form; an edit starts
+// from the stored text).
 QStringList TestContestScreen::Row(int aRow) const
 {
     QStringList cells;
     for (int c = 0; c < 5; ++c)
-        cells.append(Grid()->model()->index(aRow, c).data().toString());
+        cells.append(Grid()->model()->index(aRow, c).data(Qt::EditRole).toString());
     return cells;
 }
 
@@ -652,6 +654,18 @@ void TestContestScreen::contestsAndLinkSurviveARestart()
     QApplication::sendEvent(link->viewport(), &drop);
     QCOMPARE(link->Lines().last(), QStringLiteral("https://resultados.example/megasena"));
     QVERIFY(link->toHtml().contains(QStringLiteral("href=\"https://resultados.example/megasena\"")));
+
+    // Every prize value is shown in one money form, typed or imported; the drawn numbers and the
+    // values are read whole.
+    const QAbstractItemModel* model = Grid()->model();
+    const auto shown = [&](int aRow, int aColumn) { return model->index(aRow, aColumn).data().toString(); };
+    QCOMPARE(shown(0, 2), QStringLiteral("R$ 0,50"));
+    QCOMPARE(shown(1, 2), QStringLiteral("R$ 0,00"));
+    QCOMPARE(Row(3046).first(), QStringLiteral("00002"));
+    QCOMPARE(shown(3046, 2), QStringLiteral("R$ 2.307.162,23"));
+    const QFontMetrics metrics(Grid()->font());
+    QVERIFY(metrics.horizontalAdvance(shown(0, 1)) < Grid()->columnWidth(1));
+    QVERIFY(metrics.horizontalAdvance(QStringLiteral("R$ 999.999.999,99")) < Grid()->columnWidth(2));
 
     STEP(Restart());
     QCOMPARE(Rows(), 3049);
