@@ -118,6 +118,20 @@ class Program:
         at = x + (width // 2 if left is None else left)
         subprocess.run(["xdotool", "mousemove", str(at), str(y + height // 2), "click", "1"], check=True)
 
+    def hold(self, node):
+        """Presses the left mouse button in the middle of node and keeps it down, as a player who
+        has not let go yet: release() lets go wherever the mouse then is."""
+        x, y, width, height = wait_for("%s laid out on screen" % node.name, lambda: laid_out(node))
+        subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "mousedown", "1"],
+                       check=True)
+
+    def release(self):
+        subprocess.run(["xdotool", "mouseup", "1"], check=True)
+
+    def key(self, name):
+        """A key (an X key name: Escape, Return) pressed on the keyboard, for whatever has the focus."""
+        subprocess.run(["xdotool", "key", name], check=True)
+
     def mark(self, item):
         """Marks a list item by a click on its check box, at its left edge."""
         _, _, _, height = wait_for("%s laid out on screen" % item.name, lambda: laid_out(item))
@@ -156,24 +170,63 @@ class Program:
         self.type_into(login, "Senha *", password)
         self.press(login, "Logar")
         if registration is not None:
-            company, email, answer = registration
-            form = self.form("Registro de Login")
-            wait_for("the registration tab in front", lambda: self.tab_selected("Registro de usuário"))
-            self.type_into(form, "Empresa *", company)
-            self.type_into(form, "e-Mail *", email)
-            self.type_into(form, "Senha *", password)
-            self.type_into(form, "Repita a Senha *", password)
-            self.type_into(form, "Resposta *", answer)
-            self.press(form, "Registrar")
-            results = find(form, name="Resultados", showing=False)
-            wait_for("the registration's success",
-                     lambda: text_of(results) == "Processo de registro concluido com exito.")
-            wait_for("the login tab in front", lambda: self.tab_selected("Login"))
+            self.register_form_fill(password, registration)
             self.type_into(login, "Senha *", password)
             self.press(login, "Logar")
         wait_for("the button Sair", lambda: find(login, pyatspi.ROLE_PUSH_BUTTON, "Sair", False))
         self.user = user
         self.title("Bem Vindo - " + user)
+
+    def register(self, user, password, registration):
+        """Registers user through the login form's link "Não sou registrado", without logging in;
+        registration is (company, e-mail, answer)."""
+        login = self.form("Login")
+        link = wait_for("the link Não sou registrado",
+                        lambda: find(login, pyatspi.ROLE_LABEL, "Não sou registrado", False))
+        self.side_bar_reveal(link)
+        self.click(link)
+        form = self.form("Registro de Login")
+        wait_for("the registration tab in front", lambda: self.tab_selected("Registro de usuário"))
+        self.type_into(form, "Nome de login *", user)
+        self.register_form_fill(password, registration)
+
+    def register_form_fill(self, password, registration):
+        """Fills in the registration form, in front, for the name it holds, and registers."""
+        company, email, answer = registration
+        form = self.form("Registro de Login")
+        wait_for("the registration tab in front", lambda: self.tab_selected("Registro de usuário"))
+        self.type_into(form, "Empresa *", company)
+        self.type_into(form, "e-Mail *", email)
+        self.type_into(form, "Senha *", password)
+        self.type_into(form, "Repita a Senha *", password)
+        self.type_into(form, "Resposta *", answer)
+        self.press(form, "Registrar")
+        results = find(form, name="Resultados", showing=False)
+        wait_for("the registration's success",
+                 lambda: text_of(results) == "Processo de registro concluido com exito.")
+        wait_for("the login tab in front", lambda: self.tab_selected("Login"))
+
+    def side_bar_reveal(self, node):
+        """Brings the side bar out, as the mouse does coming near the window's left edge, until
+        node, on it, shows: the side bar hides by itself when the mouse leaves it."""
+        x, y, _, height = self.window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+        def revealed():
+            if node.getState().contains(pyatspi.STATE_SHOWING) and laid_out(node):
+                return True
+            subprocess.run(["xdotool", "mousemove", str(x + 300), str(y + height // 2)], check=True)
+            subprocess.run(["xdotool", "mousemove", str(x + 10), str(y + height // 2)], check=True)
+            return False
+
+        wait_for("the side bar out, %s on it" % node.name, revealed)
+
+    def log_out(self):
+        """"Sair" on the side bar's login form."""
+        login = self.form("Login")
+        self.press(login, "Sair")
+        wait_for("the button Logar", lambda: find(login, pyatspi.ROLE_PUSH_BUTTON, "Logar", False))
+        self.user = None
+        self.title("Obrix System BR - Apresentação")
 
     def open_screen(self, button, caption):
         """Presses button of the welcome screen, which may be behind another screen; returns the

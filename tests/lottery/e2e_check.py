@@ -1,8 +1,12 @@
 #!/usr/bin/python3
 """Checks a group of bets against the last ten contests through the real norvadel program, as a
 player would: the bets stored and marked, the history imported, the settings chosen on the control
-panel, then "Processar" on the checking screen, a search for the Quadras, the results saved as a
-file and, after a restart, read back.
+panel, the contest list opened with the mouse and closed again, then "Processar" on the checking
+screen, a search for the Quadras, the results saved as a file and, after a restart, read back.
+
+Between the two runs the player logs out and a second user registers and logs in: the checking
+screen shows her nothing of the first user's, offers her own folder to open a results file from
+and saves there.
 
 The grid, the saved file and the welcome screen's summary are compared with what this script works
 out from the history file, and the saved file with what norvadel-cli check writes for the same
@@ -44,6 +48,13 @@ SUMMARY_LEVELS = ("Quadras", "Quinas", "Senas")  # checked on the settings scree
 OTHER_LEVELS = ("Solitários", "Duques", "Ternos")
 LEVELS = {1: "Sol", 2: "Duque", 3: "Terno", 4: "Quadra", 5: "Quina", 6: "Sena"}
 RESULT_NAME = "Resultado concurso xxxx"  # the default of "Nome do arquivo"
+SUMMARY_TITLES = ["Concurso", "Resultado", "Aposta", "Acertos", "Sorte"]
+# The second user, who comes after a logout on the same program.
+NEXT_USER = "Bia Souza"
+NEXT_PASSWORD = "s0rte d@ Bia"
+NEXT_REGISTRATION = ("Loja da Bia", "bia@exemplo", "Tobias")
+NEXT_GROUP = "Bolão da Bia"
+NEXT_BETS = ["07;14;21;28;35;42"]
 IMPORT_TIMEOUT = 180
 RUN_TIMEOUT = 120
 
@@ -128,16 +139,16 @@ def main():
     print("e2e_check: passed")
 
 
-def store_group(ui):
-    """The bets typed as lines of the text box, stored as a group, which is marked."""
+def store_group(ui, name=GROUP, lines=BETS):
+    """The bets typed as lines of the text box, stored as the group name, which is marked."""
     screen = ui.open_screen("Cadastrar Apostas", "Cadastro de apostas")
     memo = ui.box(screen, "Apostas (uma por linha, Nros Separados por Ponto e Virgula)")
-    memo.queryEditableText().setTextContents("\n".join(BETS))
-    wait_for("the bets in the text box", lambda: text_of(memo).splitlines() == BETS)
-    groups = ui.store_marked_group(screen, memo, GROUP)
-    ui.click(item_named(groups, GROUP))
+    memo.queryEditableText().setTextContents("\n".join(lines))
+    wait_for("the bets in the text box", lambda: text_of(memo).splitlines() == lines)
+    groups = ui.store_marked_group(screen, memo, name)
+    ui.click(item_named(groups, name))
     bets = wait_for("the list of the group's bets", lambda: find(screen, pyatspi.ROLE_LIST, "Apostas do Grupo"))
-    wait_for("the group's bets in order", lambda: [item.name for item in list_items(bets)] == BETS)
+    wait_for("the group's bets in order", lambda: [item.name for item in list_items(bets)] == lines)
 
 
 def import_history(ui):
@@ -208,6 +219,72 @@ def search(ui, screen, grid, level, first_top):
     ui.message("Não encontrado")
 
 
+def marks(entries):
+    """The contest list's entries with their check marks: [(caption, checked)]."""
+    return [(item.name, checked(item)) for item in list_items(entries)]
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def contest_list_open_and_close(ui, screen, combo, entries):
+    """Opens the contest list with the mouse and closes it, twice, as a player who only looks:
+    pressed on the closed box and let go once the list is open, over the entry it shows under the
+    mouse, then Escape; clicked, then a click beside the list. No mark changes."""
+    before = marks(entries)
+    text = combo.description  # the closed box's tip: the captions of the checked entries
+    assert before and all(mark for _, mark in before), before
+    beside = wait_for("the label Concursos cadastrados",
+                      lambda: find(screen, pyatspi.ROLE_LABEL, "Concursos cadastrados"))
+    for closing in ("Escape", "a click beside the list"):
+        if closing == "Escape":
+            ui.hold(combo)
+            wait_for("the contest list open", lambda: showing(entries))
+            ui.release()
+            ui.key("Escape")
+        else:
+            ui.click(combo)
+            wait_for("the contest list open", lambda: showing(entries))
+            x, y, width, height = entries.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            bx, by, bwidth, bheight = beside.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            assert by + bheight <= y or bx + bwidth <= x, "the list covers its label"
+            ui.click(beside)
+        wait_for("the contest list closed by %s" % closing, lambda: not showing(entries))
+        assert marks(entries) == before, "marks after the list was closed by %s: %r" % (closing, marks(entries))
+        assert combo.description == text, combo.description
+
+
+def titles(table):
+    table = table.queryTable()
+    return [table.getColumnHeader(c).name for c in range(table.nColumns)]
+
+
+def summary_empty(summary):
+    """Whether the welcome screen's summary holds no row but keeps its column titles."""
+    rows = rows_of(summary, summary.queryTable().nRows)
+    return all(row == [""] * 5 for row in rows) and titles(summary) == SUMMARY_TITLES
+
+
+def folder_contents(folder):
+    """The files under folder with their bytes, by their path inside it."""
+    found = {}
+    for root, _, files in os.walk(folder):
+        for name in files:
+            path = os.path.join(root, name)
+            with open(path, "rb") as data:
+                found[os.path.relpath(path, folder)] = data.read()
+    return found
+
+
+def dialog_folder(dialog):
+    """The folder a Qt file dialog shows: the box after its label "Procurar em:", named by the
+    folder's path (the label names no box on the bus)."""
+    label = find(dialog, pyatspi.ROLE_LABEL, "Procurar em:") or find(dialog, pyatspi.ROLE_LABEL, "Look in:")
+    box = label.parent.getChildAtIndex(label.getIndexInParent() + 1)
+    return box.name if box.getRole() == pyatspi.ROLE_COMBO_BOX else None
+
+
 def saved_file(home, name):
     found = [os.path.join(root, name) for root, _, files in os.walk(home) if name in files]
     return found[0] if len(found) == 1 else None
@@ -241,6 +318,11 @@ def first_run(binary, cli, work):
         wait_for("Processar enabled", lambda: enabled(process))
         first_top = top(grid.queryTable().getAccessibleAt(0, 0))
 
+        # Looking at the list changes nothing: the run below still covers every contest in it,
+        # the newest (on top, under the mouse as the list opens) too.
+        contest_list_open_and_close(ui, screen, combo, entries)
+        step("the contest list opened and closed")
+
         # The run, to its end: the grid holds every row and "Processar" answers again.
         expected = expected_grid()
         step("the checking screen open")
@@ -263,6 +345,7 @@ def first_run(binary, cli, work):
         ui.press(screen, "Salvar .Result")
         name = RESULT_NAME + ".Result"
         path = wait_for("the file " + name, lambda: saved_file(run.home, name))
+        ui.message("Resultados salvos em " + path)
         with open(path, "rb") as saved:
             window_bytes = saved.read()
         assert window_bytes == expected_file(), window_bytes
@@ -287,10 +370,80 @@ def first_run(binary, cli, work):
         got = rows_of(summary, rows)
         assert got[:len(wanted)] == wanted, got
         assert all(row == [""] * 5 for row in got[len(wanted):]), got
+        assert titles(summary) == SUMMARY_TITLES, titles(summary)
         step("the summary compared")
 
+        next_user(ui, run, screen, path)
         run.end(signal.SIGTERM)
         return path
+
+
+def next_user(ui, run, screen, saved):
+    """Ana logs out and Bia registers and logs in on the same program: the checking screen holds
+    nothing of Ana's, opens results files from Bia's folder and saves there, Ana's left as it was."""
+    ana_folder = os.path.dirname(saved)
+    bia_folder = os.path.join(os.path.dirname(ana_folder), NEXT_USER)
+    # A file name of Ana's own, typed but never saved under.
+    ui.type_into(screen, "Nome do arquivo", "Conferência da Ana")
+    ui.log_out()
+    ana_files = folder_contents(ana_folder)
+    assert os.path.basename(saved) in ana_files, ana_files
+    combo = find(screen, pyatspi.ROLE_COMBO_BOX, "Concursos cadastrados", False)
+    entries = find(combo, pyatspi.ROLE_LIST, showing=False)
+    wait_for("the contest list emptied", lambda: not list_items(entries))
+    summary = find(run.app, pyatspi.ROLE_TABLE, "Resumo dos acertos", False)
+    wait_for("the summary emptied, its column titles kept", lambda: summary_empty(summary))
+    step("logged out")
+
+    ui.register(NEXT_USER, NEXT_PASSWORD, NEXT_REGISTRATION)
+    ui.log_in(NEXT_USER, NEXT_PASSWORD)
+    step("the next user registered and logged in")
+    store_group(ui, NEXT_GROUP, NEXT_BETS)
+
+    # Her contest list, made again now that she has a marked group; no result, summary row or file
+    # name of Ana's.
+    screen = ui.open_screen("Conferir jogos", "Conferência")
+    wanted = [(number, True) for number, _ in contests()[:LAST]]
+    wait_for("the last %d contests in the list, checked" % LAST, lambda: marks(entries) == wanted)
+    grid = find(screen, pyatspi.ROLE_TABLE, "Resultados", False)
+    rows = grid.queryTable().nRows
+    assert rows == 1 and rows_of(grid, 1) == [[""] * 5], \
+        "the grid holds %d rows: %r" % (rows, rows_of(grid, min(rows, 3)))
+    assert summary_empty(summary), (titles(summary), rows_of(summary, summary.queryTable().nRows))
+    assert text_of(ui.box(screen, "Buscar por:")) == "Sena", text_of(ui.box(screen, "Buscar por:"))
+    open_page(ui, screen, "Controles")
+    file_name = ui.box(screen, "Nome do arquivo")
+    assert text_of(file_name) == RESULT_NAME, text_of(file_name)
+    step("the checking screen holds nothing of Ana's")
+
+    # The file dialog opens in her folder; cancelled, it reads nothing.
+    ui.press(screen, "Abrir arquivo salvo anteriormente")
+    dialog = wait_for("the file dialog", lambda: find(run.app, pyatspi.ROLE_DIALOG, "Arquivos de Resultado"))
+    shown = []
+
+    def in_her_folder():
+        shown[:] = [dialog_folder(dialog)]
+        return os.path.realpath(shown[0]) == os.path.realpath(bia_folder)
+
+    try:
+        wait_for("the file dialog in " + bia_folder, in_her_folder)
+    except AssertionError as error:
+        raise AssertionError("%s: it shows %r" % (error, shown)) from None
+    cancel = wait_for("the file dialog's button Cancelar", lambda: find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Cancelar")
+                      or find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Cancel"))
+    cancel.queryAction().doAction(0)
+    wait_for("the file dialog closed", lambda: find(run.app, pyatspi.ROLE_DIALOG, "Arquivos de Resultado") is None)
+    assert grid.queryTable().nRows == 1, grid.queryTable().nRows
+    step("the file dialog opened in Bia's folder")
+
+    # Saved into her folder: the grid's only row, empty. Ana's folder is as she left it.
+    ui.press(screen, "Salvar .Result")
+    path = os.path.join(bia_folder, RESULT_NAME + ".Result")
+    ui.message("Resultados salvos em " + path)
+    with open(path, "rb") as written:
+        assert written.read() == b"\t\t\t\t\r\n"
+    assert folder_contents(ana_folder) == ana_files, "Ana's folder changed"
+    step("the next user's results saved in her folder")
 
 
 def second_run(binary, work, saved):
