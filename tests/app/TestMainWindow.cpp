@@ -72,6 +72,8 @@ private Q_SLOTS:
     void specificSettingsLoad();
     void basicSettingsRestartMessage_data();
     void basicSettingsRestartMessage();
+    void basicSettingsDialogsOpenWhereTheFilesAre_data();
+    void basicSettingsDialogsOpenWhereTheFilesAre();
     void panelsRevealNearTheirEdge_data();
     void panelsRevealNearTheirEdge();
     void revealedPanelSlidesBackWhenTheMouseLeaves_data();
@@ -643,6 +645,32 @@ void TestMainWindow::basicSettingsRestartMessage()
              QStringList(messages, "É necessário reiniciar a aplicação para as alterações terem efeito."));
     QCOMPARE(shell.IniValue(QStringLiteral("BasicConfig.ini"), QStringLiteral("BasicConfig"), QStringLiteral("SSenha")),
              "0");
+}
+
+void TestMainWindow::basicSettingsDialogsOpenWhereTheFilesAre_data()
+{
+    QTest::addColumn<QString>("picture"); // the background picture set, in the test's folder; empty: none
+    QTest::addColumn<QString>("opensIn"); // where the picture dialog opens, in the test's folder
+    QTest::newRow("no picture: the documents folder") << ""
+                                                      << "documents";
+    QTest::newRow("the current picture's folder") << "fotos/praia.jpg"
+                                                  << "fotos";
+    QTest::newRow("a picture whose folder is gone") << "sumiu/praia.jpg"
+                                                    << "documents";
+}
+
+void TestMainWindow::basicSettingsDialogsOpenWhereTheFilesAre()
+{
+    QFETCH(QString, picture);
+    QFETCH(QString, opensIn);
+    TShell shell;
+    QVERIFY(QDir().mkpath(shell.Folder.filePath(QStringLiteral("fotos"))));
+    shell.Start();
+    frmBasicConfig->edtPathBasicBG->setText(picture.isEmpty() ? QString() : shell.Folder.filePath(picture));
+    QTest::mouseClick(frmBasicConfig->lblbackground, Qt::LeftButton);
+    QTest::mouseClick(frmBasicConfig->lblPersonalFolder, Qt::LeftButton);
+    QCOMPARE(shell.Answers->PathFilters, QStringList({"Imagens JPG (*.jpg)", QString()}));
+    QCOMPARE(shell.Answers->PathFolders, QStringList({shell.Folder.filePath(opensIn), shell.Documents()}));
 }
 
 void TestMainWindow::panelsRevealNearTheirEdge_data()
