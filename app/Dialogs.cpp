@@ -1,6 +1,7 @@
 #include "app/Dialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QEventLoop>
 #include <QMessageBox>
@@ -76,7 +77,17 @@ QString Folder(QWidget* aParent, const QString& aTitle, const QString& aFolder)
 {
     if (const auto handler = Handler())
         return handler->Path(QStringLiteral("folder"), aTitle, QString(), aFolder);
-    return QFileDialog::getExistingDirectory(aParent, aTitle, aFolder);
+    QFileDialog dialog(aParent, aTitle, aFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    // Qt's folder dialog names the chosen entry "Directory:" (or "Diretório:") and its only
+    // type "Directories"; this program says "Pasta" everywhere.
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Pasta:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")); types && types->count() == 1)
+        types->setItemText(0, QStringLiteral("Pastas"));
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                   : QString();
 }
 
 void ShowModal(QWidget* aForm)
@@ -120,9 +131,10 @@ bool TScriptedHandler::Confirm(const QString& aText, const QString&)
     return ConfirmAnswers.isEmpty() ? false : ConfirmAnswers.takeFirst();
 }
 
-QString TScriptedHandler::Path(const QString&, const QString&, const QString&, const QString& aFolder)
+QString TScriptedHandler::Path(const QString&, const QString&, const QString& aFilter, const QString& aFolder)
 {
     PathFolders.append(aFolder);
+    PathFilters.append(aFilter);
     return PathAnswers.isEmpty() ? QString() : PathAnswers.takeFirst();
 }
 

@@ -24,7 +24,8 @@ QString OpenFile(QWidget* aParent, const QString& aTitle, const QString& aFilter
                  const QString& aFolder = QString());
 QString SaveFile(QWidget* aParent, const QString& aTitle, const QString& aFilter, const QString& aDefaultSuffix,
                  const QString& aFolder = QString());
-// The chosen folder, or an empty text when the user cancels.
+// The chosen folder, or an empty text when the user cancels. The dialog lists folders only and
+// names what is chosen "Pasta", whatever translation of Qt's own texts is there.
 QString Folder(QWidget* aParent, const QString& aTitle, const QString& aFolder = QString());
 // Shows aForm as an application-modal window and returns when it has closed (or is destroyed).
 // With a handler installed, the handler answers the form instead of the user.
@@ -53,13 +54,13 @@ public:
     QStringList PathAnswers;    // taken from the front; cancel (empty) when empty
     QStringList ModalForms;     // objectName of every form shown modally, in order
     QStringList PathFolders;    // the folder every file or folder dialog would open in, in order
+    QStringList PathFilters;    // the filter of every file or folder dialog (empty for a folder), in order
     // Answers a modal form; unset, the form is simply closed.
     std::function<void(QWidget*)> ModalAnswer;
 
     void Message(const QString& aText, const QString& aTitle) override;
     bool Confirm(const QString& aText, const QString& aTitle) override;
-    QString Path(const QString& aKind, const QString& aTitle, const QString& aFilter,
-                 const QString& aFolder) override;
+    QString Path(const QString& aKind, const QString& aTitle, const QString& aFilter, const QString& aFolder) override;
     void Modal(QWidget* aForm) override;
 };
 

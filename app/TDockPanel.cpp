@@ -43,8 +43,9 @@ TDockPanel::TDockPanel(const QString& aName, const QString& aCaption, QWidget* a
     FHideTimer->setSingleShot(true);
     FHideTimer->setInterval(400);
     connect(FHideTimer, &QTimer::timeout, this, &TDockPanel::HideIfIdle);
+    // The focus leaving the panel while the mouse is away sends it back.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* aNow) {
-        if (FAutoHide && isVisible() && !(aNow && isAncestorOf(aNow)) && !underMouse())
+        if (FAutoHide && isVisible() && !(aNow && isAncestorOf(aNow)) && !FMouseOver)
             HideLater();
     });
 }
@@ -60,20 +61,46 @@ void TDockPanel::Reveal()
 {
     FHideTimer->stop();
     if (!isVisible()) {
+        FMouseOver = false; // until the next move says where the mouse is
         show();
         raise();
         Q_EMIT Activated();
     }
 }
 
+void TDockPanel::MouseMoved(const QPointF& aGlobalPos)
+{
+    if (!FAutoHide || isHidden())
+        return;
+    FMouseOver = rect().contains(mapFromGlobal(aGlobalPos).toPoint());
+    if (FMouseOver)
+        FHideTimer->stop();
+    else if (!FHideTimer->isActive())
+        HideLater();
+}
+
+void TDockPanel::MouseGone()
+{
+    FMouseOver = false;
+    if (FAutoHide && !isHidden())
+        HideLater();
+}
+
+bool TDockPanel::HidePending() const
+{
+    return FHideTimer->isActive();
+}
+
 void TDockPanel::enterEvent(QEnterEvent* aEvent)
 {
+    FMouseOver = true;
     FHideTimer->stop();
     QFrame::enterEvent(aEvent);
 }
 
 void TDockPanel::leaveEvent(QEvent* aEvent)
 {
+    FMouseOver = false;
     if (FAutoHide)
         HideLater();
     QFrame::leaveEvent(aEvent);
@@ -86,7 +113,7 @@ void TDockPanel::HideLater()
 
 void TDockPanel::HideIfIdle()
 {
-    if (!FAutoHide || underMouse() || QApplication::activePopupWidget() || QApplication::activeModalWidget())
+    if (!FAutoHide || FMouseOver || QApplication::activePopupWidget() || QApplication::activeModalWidget())
         return;
     QWidget* focus = QApplication::focusWidget();
     if (focus && isAncestorOf(focus))

@@ -127,13 +127,19 @@ void TWinButton::ChangeCaption(const QString& aNewCaption, const QString& aNewHi
 
 void TWinButton::Click()
 {
+    // A shown screen that another one covers is brought to the front, as a desktop window is; only
+    // the screen in front goes away at a press of its button. Asked before the others hide.
+    const bool covered = ScreenCovered();
     Q_EMIT Clicked(FTagIndex);
     switch (FWinState) {
     case winMaximized:
     case winFront:
-        ScreenHide();
-        FWinState = winMinimized;
-        break;
+        if (!covered) {
+            ScreenHide();
+            FWinState = winMinimized;
+            break;
+        }
+        [[fallthrough]];
     case winMinimized:
     case winHided:
         ScreenShow();
@@ -174,6 +180,23 @@ void TWinButton::ScreenShow()
         return;
     FWinControl->show();
     FWinControl->raise();
+}
+
+bool TWinButton::ScreenCovered() const
+{
+    if (!FWinControl || FWinControl->isHidden())
+        return false;
+    const QWidget* area = FWinControl->parentWidget();
+    if (!area || FWinControl->isWindow())
+        return false;
+    // Siblings later in the list are stacked above the screen.
+    const QObjectList& siblings = area->children();
+    for (qsizetype i = siblings.indexOf(FWinControl.data()) + 1; i < siblings.size(); ++i) {
+        const auto* above = qobject_cast<const QWidget*>(siblings.at(i));
+        if (above && !above->isWindow() && !above->isHidden() && above->geometry().intersects(FWinControl->geometry()))
+            return true;
+    }
+    return false;
 }
 
 void TWinButton::ScreenHide()

@@ -59,7 +59,8 @@ public:
     void SetRemoved() { FRemoved = true; }
     void ChangeCaption(const QString& aNewCaption, const QString& aNewHint);
 
-    // The click of the tool button or of its menu entry.
+    // The click of the tool button or of its menu entry: every other screen hides; this one is
+    // shown in front, unless it was the screen in front already, which then hides too.
     void Click();
     // The click of the screen's close button.
     void CloseRequest();
@@ -91,6 +92,8 @@ Q_SIGNALS:
 private:
     void ScreenShow();
     void ScreenHide();
+    // The screen is shown but another shown widget of the work area lies above it.
+    bool ScreenCovered() const;
     void ScreenClose();
 
     QToolBar* FToolBar;

@@ -62,13 +62,14 @@ void TfrmLeftBarNorvadel::DocarLogin()
 void TfrmLeftBarNorvadel::DocarRegistro(const QString& aParam)
 {
     const QString tab = QStringLiteral("Registro de usuário");
+    // Every request is a new attempt, maybe of another user: nothing of the last one stays.
     if (frmRegLogin) {
-        frmRegLogin->SetiTipo(aParam);
+        frmRegLogin->StartAttempt(aParam);
         ShowTab(tab, true);
         return;
     }
     frmRegLogin = new TfrmRegLogin(this);
-    frmRegLogin->SetiTipo(aParam);
+    frmRegLogin->StartAttempt(aParam);
     Tabs()->Docar(tab, frmRegLogin);
 }
 

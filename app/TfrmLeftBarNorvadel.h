@@ -6,7 +6,7 @@
 // Tab names and forms (Docar):
 //   "Configurações"        the basic settings (frmBasicConfig)
 //   "Login"                the login form (frmLogin); its logon and logout events come here
-//   "Registro de usuário"  user registration and profile (frmRegLogin, with iTipo := aParam)
+//   "Registro de usuário"  user registration and profile (frmRegLogin: a new attempt in mode aParam)
 //   "Recuperação de senha" password recovery (frmRSenha)
 
 #include "app/TfrmLeftBar.h"

@@ -338,7 +338,10 @@ void TfrmPrincipal::dxDockSite1MouseMove(const QPoint& aPos)
         if (DockPanelMenu->AutoHide())
             DockPanelMenu->Reveal();
     } else if (aPos.x() < 50) {
-        if (DockPanelUtils->AutoHide())
+        // Only beside the panel: at the left end of the window buttons the mouse would not be on
+        // the panel it brought out, which would then slide back at once.
+        const QRect utils = DockPanelUtils->geometry();
+        if (DockPanelUtils->AutoHide() && aPos.y() >= utils.top() && aPos.y() <= utils.bottom())
             DockPanelUtils->Reveal();
     }
 }
@@ -393,6 +396,11 @@ bool TfrmPrincipal::eventFilter(QObject* aWatched, QEvent* aEvent)
     const QEvent::Type type = aEvent->type();
     if (type == QEvent::Resize && aWatched == DockPanelWorks)
         PanelsPlace();
+    if (type == QEvent::Leave && aWatched == this) {
+        for (TDockPanel* panel : {DockPanelUtils, DockPanelMenu})
+            panel->MouseGone();
+        return QMainWindow::eventFilter(aWatched, aEvent);
+    }
     if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::KeyPress)
         return QMainWindow::eventFilter(aWatched, aEvent);
     auto* widget = qobject_cast<QWidget*>(aWatched);
@@ -404,6 +412,9 @@ bool TfrmPrincipal::eventFilter(QObject* aWatched, QEvent* aEvent)
         const QPoint pos = dxDockSite1->mapFromGlobal(mouse->globalPosition().toPoint());
         if (dxDockSite1->rect().contains(pos))
             dxDockSite1MouseMove(pos);
+        // A revealed panel slides back once the mouse is off it, also when it never came onto it.
+        for (TDockPanel* panel : {DockPanelUtils, DockPanelMenu})
+            panel->MouseMoved(mouse->globalPosition());
     } else if (type == QEvent::MouseButtonPress) {
         // A click elsewhere sends an auto-hidden panel back.
         for (TDockPanel* panel : {DockPanelUtils, DockPanelMenu})

@@ -164,8 +164,13 @@ void TfrmBasicConfig::cxButton6Click()
 
 void TfrmBasicConfig::lblbackgroundClick()
 {
+    // Where the current picture lies; without one (or when its folder is gone), the documents folder.
+    const QString current = edtPathBasicBG->text();
+    const QString pictureFolder = current.isEmpty() ? QString() : QFileInfo(current).absolutePath();
+    const QString folder =
+        !pictureFolder.isEmpty() && QFileInfo(pictureFolder).isDir() ? pictureFolder : edtDocumentFolder->text();
     const QString file = Dialogs::OpenFile(this, QStringLiteral("Imagem de fundo"),
-                                           QStringLiteral("JPG Images (*.jpg)"), QStringLiteral("jpg"));
+                                           QStringLiteral("Imagens JPG (*.jpg)"), QStringLiteral("jpg"), folder);
     if (!file.isEmpty())
         edtPathBasicBG->setText(file);
 }

@@ -13,7 +13,7 @@ TQuestionList::TQuestionList(QWidget* aParent) : QListWidget(aParent)
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-    item(0)->setCheckState(Qt::Checked);
+    FirstQuestionCheck();
     // Every question shows, and no more room is taken.
     setFixedHeight(sizeHintForRow(0) * count() + 2 * frameWidth() + 4);
     connect(this, &QListWidget::itemChanged, this, &TQuestionList::lst1ClickCheck);
@@ -43,4 +43,12 @@ QString TQuestionList::FirstCheckedQuestion() const
 {
     const QStringList questions = CheckedQuestions();
     return questions.isEmpty() ? QStringLiteral("None") : questions.first();
+}
+
+void TQuestionList::FirstQuestionCheck()
+{
+    const QSignalBlocker blocker(this);
+    for (int i = 0; i < count(); ++i)
+        item(i)->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
+    viewport()->update();
 }

@@ -16,6 +16,8 @@ public:
     QStringList CheckedQuestions() const;
     // The first checked item's text, or "None" when no item is checked.
     QString FirstCheckedQuestion() const;
+    // Checks the first question only, as the list starts.
+    void FirstQuestionCheck();
 
 private:
     void lst1ClickCheck(QListWidgetItem* aItem);

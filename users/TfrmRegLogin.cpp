@@ -61,17 +61,10 @@ TfrmRegLogin::TfrmRegLogin(QWidget* aParent) : TfrmBasic(aParent)
 
     connect(btnRegistrar, &QPushButton::clicked, this, &TfrmRegLogin::btnRegistrarClick);
 
-    // Creation: what the login form already holds starts these boxes, once.
-    if (frmLogin) {
-        const std::pair<QLineEdit*, QLineEdit*> copies[] = {{frmLogin->edtLoginName, cxtxtdtNome},
-                                                            {frmLogin->edtLoginEmpresa, cxtxtdtEmpresa},
-                                                            {frmLogin->edtLoginEMail, cxtxtdtemail}};
-        for (const auto& [from, to] : copies)
-            if (!from->text().isEmpty())
-                to->setText(from->text());
-    }
     FLoginsFileName = LoginsFilePath(DataFolder);
     FSection = TLogins::kSection;
+    // What the login form already holds starts these boxes.
+    BoxesStart(FTipo);
 }
 
 TfrmRegLogin::~TfrmRegLogin() = default;
@@ -82,9 +75,37 @@ void TfrmRegLogin::SetiTipo(const QString& Value)
     Inicializa(Value);
 }
 
+void TfrmRegLogin::StartAttempt(const QString& aTipo)
+{
+    BoxesStart(aTipo);
+    SetiTipo(aTipo);
+}
+
+void TfrmRegLogin::BoxesStart(const QString& aTipo)
+{
+    cxrchdtResultados->clear();
+    for (QLineEdit* password : {cxtxtdtSenha, cxtxtdtSenhaAgain})
+        password->setText(kSenhaPlaceholder);
+    cxtxtdtResposta->clear();
+    lst1->FirstQuestionCheck();
+    if (aTipo == kTipoEditar) {
+        const TUserRecord account = Logado ? TLogins(FLoginsFileName).PublicInfo(LoginName) : TUserRecord();
+        cxtxtdtNome->setText(Logado ? LoginName : QString());
+        cxtxtdtEmpresa->setText(account.Empresa);
+        cxtxtdtemail->setText(account.Email);
+        return;
+    }
+    // A new account: whatever the login form was given, for this name or another one.
+    cxtxtdtNome->setText(frmLogin ? frmLogin->edtLoginName->text() : QString());
+    cxtxtdtEmpresa->setText(frmLogin ? frmLogin->edtLoginEmpresa->text() : QString());
+    cxtxtdtemail->setText(frmLogin ? frmLogin->edtLoginEMail->text() : QString());
+}
+
 void TfrmRegLogin::Inicializa(const QString& aTipo)
 {
-    cxtxtdtNome->setEnabled(aTipo == kTipoRegistro);
+    // After a login with an unknown name the box starts with that name, and the user may still
+    // correct it: the account written is the one the box names, and never one the file holds.
+    cxtxtdtNome->setEnabled(aTipo != kTipoEditar);
     // A profile is always the logged-in user's own: the box shows whose record is written.
     if (aTipo == kTipoEditar && Logado)
         cxtxtdtNome->setText(LoginName);

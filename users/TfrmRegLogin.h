@@ -3,10 +3,12 @@
 // TfrmRegLogin: the "Registro de usuário" tab of the side bar. In mode "Registro" it creates a
 // new account; in mode "Editar" it rewrites the logged-in user's account, whose name it shows
 // locked; in any other mode (after a login with an unknown name) it creates the account named
-// in the locked name box, never one the file already holds.
+// in the name box, never one the file already holds.
 //
-// Each press of "Registrar" reads Logins.inx afresh, runs the checks in order and reports the
-// first failure at the top of the results box; the file changes only when every check passes.
+// Every request of the tab starts a new attempt (StartAttempt), so that nothing one user typed
+// or was told is left for the next. Each press of "Registrar" reads Logins.inx afresh, runs the
+// checks in order and reports the first failure at the top of the results box; the file changes
+// only when every check passes.
 
 #include "app/TfrmBasic.h"
 
@@ -32,8 +34,12 @@ public:
     const QString& iTipo() const { return FTipo; }
     // Stores the mode and applies it (Inicializa).
     void SetiTipo(const QString& Value);
-    // The name box is enabled in mode "Registro" only; in mode "Editar" it shows the logged-in
-    // user's name.
+    // The side bar's request of the tab in mode aTipo: the form starts as it was created, the
+    // results box empty, the password boxes with their placeholder, the first question checked,
+    // the answer empty. A registration takes name, company and e-mail from the login form; a
+    // profile edit shows what the logged-in user's account holds.
+    void StartAttempt(const QString& aTipo);
+    // The name box is locked in mode "Editar" only, where it shows the logged-in user's name.
     void Inicializa(const QString& aTipo);
     // Empties the name, company, e-mail, both password and answer boxes.
     void Clear();
@@ -56,6 +62,8 @@ protected:
 private:
     void btnRegistrarClick();
     void AddResult(const QString& aText);
+    // The boxes as a new attempt in mode aTipo finds them (see StartAttempt).
+    void BoxesStart(const QString& aTipo);
 
     QString FTipo;
     std::unique_ptr<TLogins> FLogins;

@@ -6,10 +6,15 @@
 #include "app/TfrmDlgProgress.h"
 #include "app/TfrmSobreNorvadel.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -21,6 +26,7 @@ private Q_SLOTS:
     void mostraFormDocksIntoTheParent();
     void closeRunsTheHandlerEveryTime();
     void scriptedDialogsAnswerInOrder();
+    void folderDialogSaysPasta();
     void progressDialogShowsNewestLineFirst();
     void progressDialogCancel_data();
     void progressDialogCancel();
@@ -87,6 +93,37 @@ void TestFormBases::scriptedDialogsAnswerInOrder()
     QCOMPARE(Dialogs::OpenFile(nullptr, QString(), QString(), QString()), QString()); // cancelled
     QCOMPARE(handler->Messages, QStringList({"um", "dois", "três"}));
     Dialogs::SetHandler(nullptr);
+}
+
+// The real folder dialog, here without Qt's own Portuguese texts: what it names is "Pasta".
+void TestFormBases::folderDialogSaysPasta()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QString nameLabel;
+    QString typeLabel;
+    QString opensIn;
+    QStringList types;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        watch.stop();
+        nameLabel = dialog->labelText(QFileDialog::FileName);
+        typeLabel = dialog->labelText(QFileDialog::FileType);
+        opensIn = dialog->directory().absolutePath();
+        if (const auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+            for (int i = 0; i < combo->count(); ++i)
+                types << combo->itemText(i);
+        dialog->reject();
+    });
+    watch.start(0);
+    QCOMPARE(Dialogs::Folder(nullptr, QStringLiteral("Pasta de documentos"), folder.path()), QString());
+    QCOMPARE(nameLabel, QStringLiteral("Pasta:"));
+    QCOMPARE(typeLabel, QStringLiteral("Tipo:"));
+    QCOMPARE(types, QStringList{"Pastas"});
+    QCOMPARE(opensIn, folder.path());
 }
 
 void TestFormBases::progressDialogShowsNewestLineFirst()

@@ -29,6 +29,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -71,8 +72,13 @@ private Q_SLOTS:
     void specificSettingsLoad();
     void basicSettingsRestartMessage_data();
     void basicSettingsRestartMessage();
+    void basicSettingsDialogsOpenWhereTheFilesAre_data();
+    void basicSettingsDialogsOpenWhereTheFilesAre();
     void panelsRevealNearTheirEdge_data();
     void panelsRevealNearTheirEdge();
+    void revealedPanelSlidesBackWhenTheMouseLeaves_data();
+    void revealedPanelSlidesBackWhenTheMouseLeaves();
+    void revealedPanelStaysWhileItHasTheFocus();
     void aboutAndHelpLinks();
     void helpOpensTheGuideOrTheChm_data();
     void helpOpensTheGuideOrTheChm();
@@ -91,6 +97,13 @@ QStringList NewsLines(const TShell& aShell)
 {
     const QString text = aShell.Find<QPlainTextEdit>(QStringLiteral("cxMemoNoticias"))->toPlainText();
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+// A move of the mouse to aPos of the dock site, as the window system reports it.
+void MouseTo(TfrmPrincipal* aWindow, const QPoint& aPos)
+{
+    QCursor::setPos(aWindow->dxDockSite1->mapToGlobal(aPos));
+    QCoreApplication::processEvents();
 }
 
 class TPlainScreen : public TfrmBasic
@@ -635,6 +648,32 @@ void TestMainWindow::basicSettingsRestartMessage()
              "0");
 }
 
+void TestMainWindow::basicSettingsDialogsOpenWhereTheFilesAre_data()
+{
+    QTest::addColumn<QString>("picture"); // the background picture set, in the test's folder; empty: none
+    QTest::addColumn<QString>("opensIn"); // where the picture dialog opens, in the test's folder
+    QTest::newRow("no picture: the documents folder") << ""
+                                                      << "documents";
+    QTest::newRow("the current picture's folder") << "fotos/praia.jpg"
+                                                  << "fotos";
+    QTest::newRow("a picture whose folder is gone") << "sumiu/praia.jpg"
+                                                    << "documents";
+}
+
+void TestMainWindow::basicSettingsDialogsOpenWhereTheFilesAre()
+{
+    QFETCH(QString, picture);
+    QFETCH(QString, opensIn);
+    TShell shell;
+    QVERIFY(QDir().mkpath(shell.Folder.filePath(QStringLiteral("fotos"))));
+    shell.Start();
+    frmBasicConfig->edtPathBasicBG->setText(picture.isEmpty() ? QString() : shell.Folder.filePath(picture));
+    QTest::mouseClick(frmBasicConfig->lblbackground, Qt::LeftButton);
+    QTest::mouseClick(frmBasicConfig->lblPersonalFolder, Qt::LeftButton);
+    QCOMPARE(shell.Answers->PathFilters, QStringList({"Imagens JPG (*.jpg)", QString()}));
+    QCOMPARE(shell.Answers->PathFolders, QStringList({shell.Folder.filePath(opensIn), shell.Documents()}));
+}
+
 void TestMainWindow::panelsRevealNearTheirEdge_data()
 {
     QTest::addColumn<QPoint>("pos");
@@ -644,6 +683,8 @@ void TestMainWindow::panelsRevealNearTheirEdge_data()
     QTest::newRow("top edge") << QPoint(300, 10) << true << false;
     QTest::newRow("corner: the menu only") << QPoint(10, 10) << true << false;
     QTest::newRow("middle") << QPoint(300, 300) << false << false;
+    // A negative y counts from the bottom of the dock site: the window buttons.
+    QTest::newRow("left edge, beside the window buttons") << QPoint(10, -5) << false << false;
 }
 
 void TestMainWindow::panelsRevealNearTheirEdge()
@@ -653,9 +694,67 @@ void TestMainWindow::panelsRevealNearTheirEdge()
     QFETCH(bool, utils);
     TShell shell;
     TfrmPrincipalNorvadel* window = shell.Start();
+    if (pos.y() < 0)
+        pos.ry() += window->dxDockSite1->height();
     window->dxDockSite1MouseMove(pos);
     QCOMPARE(window->DockPanelMenu->isVisible(), menu);
     QCOMPARE(window->DockPanelUtils->isVisible(), utils);
+}
+
+void TestMainWindow::revealedPanelSlidesBackWhenTheMouseLeaves_data()
+{
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QPoint>("edge"); // where the mouse brings the panel out
+    QTest::addColumn<QPoint>("on");   // a point on the panel
+    QTest::addColumn<QPoint>("off");  // a point of the work area off the panel
+    QTest::newRow("Utilidades") << "DockPanelUtils" << QPoint(10, 300) << QPoint(150, 300) << QPoint(600, 300);
+    QTest::newRow("Menu") << "DockPanelMenu" << QPoint(300, 10) << QPoint(300, 40) << QPoint(300, 400);
+}
+
+void TestMainWindow::revealedPanelSlidesBackWhenTheMouseLeaves()
+{
+    QFETCH(QString, panel);
+    QFETCH(QPoint, edge);
+    QFETCH(QPoint, on);
+    QFETCH(QPoint, off);
+    TShell shell;
+    TfrmPrincipalNorvadel* window = shell.Start();
+    auto* dock = shell.Find<TDockPanel>(panel);
+    MouseTo(window, edge);
+    QVERIFY(dock->isVisible());
+    MouseTo(window, on);
+    QVERIFY(dock->isVisible());
+    QVERIFY(!dock->HidePending());
+    MouseTo(window, off);
+    QTRY_VERIFY(!dock->isVisible());
+    // It comes out again at the next approach.
+    MouseTo(window, edge);
+    QVERIFY(dock->isVisible());
+}
+
+// While the user types in the side bar it stays out, wherever the mouse goes; once the focus
+// and the mouse are both elsewhere it slides back.
+void TestMainWindow::revealedPanelStaysWhileItHasTheFocus()
+{
+    TShell shell;
+    TfrmPrincipalNorvadel* window = shell.Start();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    TDockPanel* utils = window->DockPanelUtils;
+    MouseTo(window, QPoint(10, 300));
+    QVERIFY(utils->isVisible());
+    window->FLeftBar->ShowTab(QStringLiteral("Login"), true);
+    auto* password = shell.Find<QLineEdit>(QStringLiteral("edtLoginSenha"));
+    password->setFocus();
+    QTRY_VERIFY(password->hasFocus());
+    MouseTo(window, QPoint(600, 300));
+    QTRY_VERIFY(!utils->HidePending());
+    QVERIFY(utils->isVisible());
+    QTest::keyClicks(password, QStringLiteral("segredo"));
+    QVERIFY(utils->isVisible());
+    // The focus goes to the work area (a shortcut, a program step): the mouse is away already.
+    shell.Find<QPushButton>(QStringLiteral("btnCadAposta"))->setFocus();
+    QTRY_VERIFY(!utils->isVisible());
 }
 
 void TestMainWindow::aboutAndHelpLinks()

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void buttonTagsNumberSessionAndButton();
     void clickOnTheShownScreenHidesIt();
     void clickOnAHiddenScreenShowsItAlone();
+    void clickOnACoveredScreenBringsItToTheFront_data();
+    void clickOnACoveredScreenBringsItToTheFront();
     void closingTheOnlyVisibleTabDoesNothing();
     void closingATabSelectsANeighbour_data();
     void closingATabSelectsANeighbour();
@@ -156,6 +158,35 @@ void TestSessions::clickOnAHiddenScreenShowsItAlone()
     QCOMPARE(SessionNamed(QStringLiteral("Principal"))->LastOpened(), 0);
 }
 
+void TestSessions::clickOnACoveredScreenBringsItToTheFront_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("window button") << false;
+    QTest::newRow("entry of Janelas Abertas") << true;
+}
+
+void TestSessions::clickOnACoveredScreenBringsItToTheFront()
+{
+    QFETCH(bool, fromMenu);
+    // The opening recipe shows the new screen over the welcome screen, which stays shown behind it.
+    TfrmBasic* bets = Open(QStringLiteral("Principal"), QStringLiteral("Cadastro de apostas"));
+    TWinButton* welcome = ButtonNamed(QStringLiteral("Principal"), QStringLiteral("Apresentação"));
+    QVERIFY(frmApresentaNorvadel->isVisible());
+    QCOMPARE(welcome->WinState(), winMaximized);
+    if (fromMenu)
+        welcome->MenuItem()->trigger();
+    else
+        QTest::mouseClick(welcome->iButton(), Qt::LeftButton);
+    QVERIFY(frmApresentaNorvadel->isVisible());
+    QVERIFY(!bets->isVisible());
+    QCOMPARE(welcome->WinState(), winMaximized);
+    QCOMPARE(SessionNamed(QStringLiteral("Principal"))->LastOpened(), 0);
+    // In front now: the next press hides it, as ever.
+    QTest::mouseClick(welcome->iButton(), Qt::LeftButton);
+    QVERIFY(!frmApresentaNorvadel->isVisible());
+    QCOMPARE(welcome->WinState(), winMinimized);
+}
+
 void TestSessions::closingTheOnlyVisibleTabDoesNothing()
 {
     TSessionTabBar* bar = FWindow->SessionBar;
@@ -198,10 +229,9 @@ void TestSessions::hiddenSessionIsRestoredFromTheMenu()
 {
     TfrmBasic* first = Open(QStringLiteral("S1"), QStringLiteral("um"));
     TfrmBasic* second = Open(QStringLiteral("S1"), QStringLiteral("dois"));
-    // Both screens are shown after their opening: the first click hides them all, the second
-    // shows "um" alone and makes it the session's last opened screen.
+    // Both screens are shown after their opening, "dois" in front: a click on "um" shows it alone
+    // and makes it the session's last opened screen.
     QToolButton* um = ButtonNamed(QStringLiteral("S1"), QStringLiteral("um"))->iButton();
-    QTest::mouseClick(um, Qt::LeftButton);
     QTest::mouseClick(um, Qt::LeftButton);
     QVERIFY(first->isVisible());
     QVERIFY(!second->isVisible());

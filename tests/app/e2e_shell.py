@@ -14,7 +14,7 @@ import sys
 import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from norvadel_atspi import Run, find, text_of, wait_for  # noqa: E402
+from norvadel_atspi import Program, Run, find, text_of, wait_for  # noqa: E402
 
 LOGIN_MESSAGE = ("Você não está logado. Por favor acesse o painel de utilidades e faça o login. "
                  "Obrigado!")
@@ -44,6 +44,19 @@ def main():
                           lambda: find(app, pyatspi.ROLE_TEXT, "Pasta de arquivos"))
         documents = wait_for("the documents folder's text", lambda: text_of(folder))
         assert documents.startswith(home), documents
+
+        # Once the mouse is off it, the side bar slides back and the work area is free again.
+        subprocess.run(["xdotool", "mousemove", str(x + 600), str(y + height // 2)], check=True)
+        wait_for("the side bar slid back", lambda: find(app, pyatspi.ROLE_PAGE_TAB, "Configurações") is None)
+
+        # A screen opened over the welcome screen leaves it shown behind: one press on its window
+        # button brings the welcome screen to the front.
+        ui = Program(app)
+        ui.log_in("Ana Lima", "s3nh@", registration=("Loja", "ana@exemplo", "Tubarão"))
+        ui.open_screen("Cadastrar Apostas", "Cadastro de apostas")
+        ui.press(app, "Apresentação")
+        wait_for("the bet screen hidden", lambda: find(app, pyatspi.ROLE_FILLER, "Cadastro de apostas") is None)
+        wait_for("the welcome screen in front", lambda: find(app, pyatspi.ROLE_LABEL, "Bem Vindo - Ana Lima"))
 
         # The desktop asks the program to end, as at logout: the close sequence runs.
         run.end(signal.SIGTERM)

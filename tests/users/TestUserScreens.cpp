@@ -13,6 +13,7 @@
 #include "users/TfrmLogin.h"
 #include "users/TfrmRSenha.h"
 #include "users/TfrmRegLogin.h"
+#include "users/UserRules.h"
 #include "util/Globals.h"
 #include "util/TextCodec.h"
 #include "tests/TestFiles.h"
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void attemptCounter_data();
     void attemptCounter();
     void emptyNameOpensTheRegistration();
+    void unknownNamesRegisterOneAfterAnother();
     void pickingAUserFillsTheBoxes();
     void registrationChecksInOrderThenCorrected();
     void registrationRefusesWhatTheFileCannotHold_data();
@@ -303,7 +305,8 @@ void TestUserScreens::nameInOtherLetterCaseIsAnUnknownUser()
     QCOMPARE(Login<QPushButton>("btnLogar")->text(), QStringLiteral("Logar"));
     QCOMPARE(CurrentTab(), QStringLiteral("Registro de usuário"));
     QCOMPARE(frmRegLogin->iTipo(), QString());
-    QVERIFY(!Reg<QLineEdit>("cxtxtdtNome")->isEnabled());
+    QCOMPARE(Reg<QLineEdit>("cxtxtdtNome")->text(), QStringLiteral("ANA"));
+    QVERIFY(Reg<QLineEdit>("cxtxtdtNome")->isEnabled());
     QCOMPARE(LoginsBytes(), before);
 }
 
@@ -350,11 +353,44 @@ void TestUserScreens::emptyNameOpensTheRegistration()
 {
     Login<QPushButton>("btnLogar")->click();
     QCOMPARE(CurrentTab(), QStringLiteral("Registro de usuário"));
-    QVERIFY(!Reg<QLineEdit>("cxtxtdtNome")->isEnabled());
+    QVERIFY(Reg<QLineEdit>("cxtxtdtNome")->isEnabled());
     Reg<QPushButton>("btnRegistrar")->click();
     QCOMPARE(ResultLines(frmRegLogin),
              QStringList({"Nome não pode ser vazio. Processo abortado!", "Iniciando registro!"}));
     QVERIFY(!QFile::exists(LoginsPath()));
+}
+
+// Each login with an unknown name starts the registration afresh for that name, also after another
+// user has registered the same way in this run.
+void TestUserScreens::unknownNamesRegisterOneAfterAnother()
+{
+    for (const QString& name : {QStringLiteral("Ana"), QStringLiteral("Bia Lima")}) {
+        Login<QLineEdit>("edtLoginName")->setText(name);
+        Login<QLineEdit>("edtLoginSenha")->setText(QStringLiteral("qualquer"));
+        Login<QPushButton>("btnLogar")->click();
+        QCOMPARE(CurrentTab(), QStringLiteral("Registro de usuário"));
+        auto* nameBox = Reg<QLineEdit>("cxtxtdtNome");
+        QCOMPARE(nameBox->text(), name);
+        QVERIFY(nameBox->isEnabled());
+        // Nothing of the previous attempt is left: no message, no password, the first question.
+        QVERIFY(ResultLines(frmRegLogin).isEmpty());
+        QCOMPARE(Reg<QLineEdit>("cxtxtdtSenha")->text(), kSenhaPlaceholder);
+        QCOMPARE(Reg<QLineEdit>("cxtxtdtSenhaAgain")->text(), kSenhaPlaceholder);
+        QVERIFY(Reg<QLineEdit>("cxtxtdtResposta")->text().isEmpty());
+        QCOMPARE(Reg<TQuestionList>("lst1")->CheckedQuestions(), QStringList{"Filme predileto"});
+
+        Reg<QLineEdit>("cxtxtdtEmpresa")->setText(QStringLiteral("Loja de ") + name);
+        Reg<QLineEdit>("cxtxtdtemail")->setText(QStringLiteral("contato@exemplo"));
+        Reg<QLineEdit>("cxtxtdtSenha")->setText(name + QStringLiteral("!"));
+        Reg<QLineEdit>("cxtxtdtSenhaAgain")->setText(name + QStringLiteral("!"));
+        Reg<QLineEdit>("cxtxtdtResposta")->setText(QStringLiteral("Tubarão"));
+        Reg<QPushButton>("btnRegistrar")->click();
+        QCOMPARE(ResultLines(frmRegLogin), QStringList{"Processo de registro concluido com exito."});
+        QCOMPARE(CurrentTab(), QStringLiteral("Login"));
+    }
+    QVERIFY(FShell->Answers->Messages.isEmpty());
+    QCOMPARE(Rows("cxLstBoxListaUsuario"), QStringList({"Ana", "Bia Lima"}));
+    STEP(LogIn(QStringLiteral("Bia Lima"), QStringLiteral("Bia Lima!")));
 }
 
 void TestUserScreens::pickingAUserFillsTheBoxes()
@@ -487,7 +523,7 @@ void TestUserScreens::registrationNeverRewritesAnotherAccount()
         Reg<QPushButton>("btnRegistrar")->click();
         QCOMPARE(FShell->Answers->Messages.takeLast(), taken);
     }
-    // After a login with an unknown name the locked box holds a name of the file: refused too.
+    // After a login with a name that the file holds in other letter case: refused too.
     Login<QLineEdit>("edtLoginName")->setText(QStringLiteral("aNa"));
     Login<QPushButton>("btnLogar")->click();
     QCOMPARE(frmRegLogin->iTipo(), QString());
@@ -511,11 +547,17 @@ void TestUserScreens::profileEditRewritesOnlyTheOwnAccount()
     auto* name = Reg<QLineEdit>("cxtxtdtNome");
     QVERIFY(!name->isEnabled());
     QCOMPARE(name->text(), QStringLiteral("Ana"));
+    // The profile shown is Ana's own, not what Bia's registration left in the boxes.
+    QCOMPARE(Reg<QLineEdit>("cxtxtdtEmpresa")->text(), QStringLiteral("Loja de Ana"));
+    QCOMPARE(Reg<QLineEdit>("cxtxtdtemail")->text(), QStringLiteral("Ana@exemplo"));
+    QCOMPARE(Reg<QLineEdit>("cxtxtdtSenha")->text(), kSenhaPlaceholder);
+    QVERIFY(ResultLines(frmRegLogin).isEmpty());
     // Whatever the box was given, the record written is the logged-in user's.
     name->setText(QStringLiteral("Bia"));
     Reg<QLineEdit>("cxtxtdtEmpresa")->setText(QStringLiteral("Nova Loja"));
     Reg<QLineEdit>("cxtxtdtSenha")->setText(QStringLiteral("nova"));
     Reg<QLineEdit>("cxtxtdtSenhaAgain")->setText(QStringLiteral("nova"));
+    Reg<QLineEdit>("cxtxtdtResposta")->setText(QStringLiteral("Baleia"));
     Reg<QPushButton>("btnRegistrar")->click();
     QCOMPARE(ResultLines(frmRegLogin), QStringList{"Processo de registro concluido com exito."});
 
