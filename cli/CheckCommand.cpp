@@ -35,7 +35,11 @@ TContestGrid ContestsRead(const QString& aFileName)
         if (store.Status().HasStatus(stFileLoadFail))
             throw CliError(QStringLiteral("não foi possível ler o arquivo de concursos: %1: %2")
                                .arg(aFileName, store.ErrorString()));
-        ContestsLoad(store, grid);
+        int incomplete = 0;
+        ContestsLoad(store, grid, &incomplete);
+        if (const TDamageNotice damage = ContestsLoadProblem(store, incomplete, grid.RowCount());
+            !damage.Message.isEmpty())
+            PrintErr(damage.Message);
         return grid;
     }
     const TContestImport import = ContestImportRun(ContestImportFileRead(aFileName), grid);
@@ -220,7 +224,11 @@ int RunImport(const QStringList& aArgs)
         throw CliError(
             QStringLiteral("não foi possível ler o arquivo de concursos: %1: %2").arg(storeFile, store.ErrorString()));
     TContestGrid grid;
-    ContestsLoad(store, grid);
+    int incomplete = 0;
+    ContestsLoad(store, grid, &incomplete);
+    // Told, and the file as it was kept beside it, before the import can write over it.
+    if (const TDamageNotice damage = ContestsLoadProblem(store, incomplete, grid.RowCount()); !damage.Message.isEmpty())
+        PrintErr(damage.Message);
     const TContestImport import = ContestImportRun(lines, grid);
     // The contests read before a bad line are kept, as the results screen keeps them; a file
     // that added nothing leaves the contests file as it was.

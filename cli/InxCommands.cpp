@@ -54,6 +54,9 @@ int Resave(const QStringList& aArgs)
     store.setiSaveOnFree(false);
     if (store.Status().HasStatus(stFileLoadFail))
         throw CliError(QStringLiteral("não foi possível ler %1: %2").arg(in, store.ErrorString()));
+    if (!store.DamageReason().isEmpty())
+        PrintErr(QStringLiteral("%1 está danificado (%2); o que não pôde ser lido ficou de fora de %3")
+                     .arg(in, store.DamageReason(), out));
     if (store.GetSections().isEmpty())
         throw CliError(QStringLiteral("%1 não tem seções; nada foi gravado").arg(in));
     store.setFileName(out);
@@ -149,6 +152,9 @@ int Dump(const QStringList& aArgs, const std::optional<QString>& aKeyName)
     store.setiSaveOnFree(false); // showing a file never rewrites it
     if (store.Status().HasStatus(stFileLoadFail))
         throw CliError(QStringLiteral("não foi possível ler %1: %2").arg(fileName, store.ErrorString()));
+    if (!store.DamageReason().isEmpty())
+        PrintErr(QStringLiteral("%1 está danificado (%2); o que não pôde ser lido não aparece")
+                     .arg(fileName, store.DamageReason()));
 
     TDumper dumper(decipher, FirstWord(keyName));
     if (decipher)

@@ -1,5 +1,7 @@
 #include "lottery/TBetStore.h"
 
+#include "store/InxDamage.h"
+#include "store/InxDocument.h"
 #include "store/TManager.h"
 #include "util/Exceptions.h"
 #include "util/TextUtils.h"
@@ -14,7 +16,28 @@ std::unique_ptr<TManager> StoreOpen(const QString& aFileName)
 {
     auto store = std::make_unique<TManager>(aFileName, true);
     store->SetFileAccess(TFileAccess::OwnerOnly); // a player's bets are his own
+    // Every change is saved when it is made; a store that was only read leaves the file as it is.
+    store->setiSaveOnFree(false);
     return store;
+}
+
+// What a damaged file still gave: its groups and their bets.
+QString Recovered(const TManager& aStore, const QString& aSection)
+{
+    qsizetype groups = 0;
+    qsizetype bets = 0;
+    if (const TInxSection* section = aStore.Document()->FindSection(aSection)) {
+        for (const auto& header : section->Headers) {
+            if (header->Removed)
+                continue;
+            ++groups;
+            const int mult = aStore.Document()->FindMult(*header, kApostas);
+            if (mult >= 0)
+                bets += header->Mults[mult].Lines.size();
+        }
+    }
+    return CountText(groups, QStringLiteral("grupo"), QStringLiteral("grupos")) + QStringLiteral(" com ") +
+           CountText(bets, QStringLiteral("aposta"), QStringLiteral("apostas"));
 }
 
 } // namespace
@@ -22,16 +45,24 @@ std::unique_ptr<TManager> StoreOpen(const QString& aFileName)
 TBetStore::TBetStore(const QString& aUserFolder, const QString& aLoginName)
     : FFileName(TrailingChar(aUserFolder, u'/', true) + QStringLiteral("Apostas.inx")), FAddKey(FirstWord(aLoginName)),
       FApostas(StoreOpen(FFileName))
-{}
+{
+    if (!FApostas->DamageReason().isEmpty())
+        FDamage = DamagedFileKeep(FFileName, Recovered(*FApostas, Section()), FApostas->DamageReason());
+}
 
 TBetStore::~TBetStore() = default;
 
 QString TBetStore::LoadProblem() const
 {
     if (!FApostas->Status().HasStatus(stFileLoadFail))
-        return QString();
+        return FDamage.Message;
     return QStringLiteral("Não foi possível ler o arquivo \"%1\" (%2); ele não será alterado.")
         .arg(FFileName, FApostas->ErrorString());
+}
+
+QString TBetStore::LoadProblemLog() const
+{
+    return FDamage.Log.isEmpty() ? LoadProblem() : FDamage.Log;
 }
 
 QStringList TBetStore::Groups() const
@@ -126,7 +157,7 @@ void TBetStore::StoreReopen()
     // Saved here, not only when released, so that a change the file did not take is reported
     // instead of vanishing when the store is read again; the change stays in this store.
     StoreSave();
-    FApostas->setiSaveOnFree(false);
     FApostas.reset();
     FApostas = StoreOpen(FFileName);
+    FDamage = TDamageNotice(); // the file was written whole
 }

@@ -4,9 +4,11 @@
 // creation order, its bets in the mult "Apostas", each line enciphered with FirstWord of the
 // login name; the marked groups in the mult "GrupoSel" of header "Selecionados" of the section
 // "Grupos de apostasSel" (not enciphered). Every change is written to the file at once: the
-// store is released (which saves it) and opened again, so what is read next comes from the file.
+// store is saved, released and opened again, so what is read next comes from the file. Only a
+// change writes the file: a store that was only read leaves it untouched.
 
 #include "lottery/BetRules.h"
+#include "store/InxDamage.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,15 +32,19 @@ class TBetStore
 public:
     // Opens aUserFolder/Apostas.inx (a missing file is an empty store).
     TBetStore(const QString& aUserFolder, const QString& aLoginName);
-    ~TBetStore(); // saves the file
+    ~TBetStore(); // writes nothing: every change was saved when it was made
     TBetStore(const TBetStore&) = delete;
     TBetStore& operator=(const TBetStore&) = delete;
 
     const QString& FileName() const { return FFileName; }
     // For the user, when the file exists but could not be read: which file and why. Such a file
     // is never written over (every write then throws EInOutError), so nothing in it is lost.
-    // Empty when the file was read or did not exist.
+    // When the file was damaged: which file, how many groups and bets were recovered and where
+    // the copy of the file as it was is kept (made before anything could write over it).
+    // Empty when the file was read whole or did not exist.
     QString LoadProblem() const;
+    // The same for the log, with what the load met in the file.
+    QString LoadProblemLog() const;
     const QString& AddKey() const { return FAddKey; }
 
     // The group names in stored order.
@@ -76,4 +82,5 @@ private:
     QString FFileName;
     QString FAddKey;
     std::unique_ptr<TManager> FApostas;
+    TDamageNotice FDamage; // what the load met, until a change rewrites the file
 };

@@ -1,5 +1,6 @@
 #include "lottery/TContestStore.h"
 
+#include "store/InxDocument.h"
 #include "store/TManager.h"
 #include "util/TextUtils.h"
 
@@ -15,8 +16,28 @@ QString ContestsFileName(const QString& aDataFolder)
     return TrailingChar(aDataFolder, u'/', true) + QStringLiteral("Concursos.inx");
 }
 
-int ContestsLoad(TManager& aStore, TContestGrid& aGrid)
+namespace {
+const char* const kFields[] = {"Concurso", "Aposta", "Premio", "Ganhadores"};
+
+// A contest is stored with its four keys; a header without one of them (a file cut in its
+// middle) is no contest.
+bool Complete(const TManager& aStore, const QString& aName)
 {
+    const TInxDocument* doc = aStore.Document();
+    const TInxSection* section = doc ? doc->FindSection(kSection) : nullptr;
+    const TInxHeader* header = section ? doc->FindHeader(*section, aName) : nullptr;
+    if (!header)
+        return false;
+    for (const char* field : kFields)
+        if (doc->FindKey(*header, QString::fromLatin1(field)) < 0)
+            return false;
+    return true;
+}
+} // namespace
+
+int ContestsLoad(TManager& aStore, TContestGrid& aGrid, int* aIncomplete)
+{
+    int incomplete = 0;
     QStringList names = aStore.GetHeaders(kSection);
     std::sort(names.begin(), names.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
@@ -27,6 +48,13 @@ int ContestsLoad(TManager& aStore, TContestGrid& aGrid)
     for (const QString& name : std::as_const(names)) {
         if (name.isEmpty())
             continue;
+        if (!Complete(aStore, name)) {
+            // Not shown, and gone from the store, so that a save does not make it a contest
+            // with an empty prize; the copy of the damaged file keeps what it held.
+            aStore.RemoveHeader(kSection, name);
+            ++incomplete;
+            continue;
+        }
         TContestRow row;
         row.Number = aStore.ReadStr(kSection, QStringLiteral("Concurso"), QString(), name);
         row.Numbers = aStore.ReadStr(kSection, QStringLiteral("Aposta"), QString(), name);
@@ -39,7 +67,25 @@ int ContestsLoad(TManager& aStore, TContestGrid& aGrid)
         if (TryStrToInt(row.Number, value) && value < std::numeric_limits<int>::max())
             highest = std::max(highest, value);
     }
+    if (aIncomplete)
+        *aIncomplete = incomplete;
     return highest + 1;
+}
+
+TDamageNotice ContestsLoadProblem(const TManager& aStore, int aIncomplete, int aContests)
+{
+    QString reason = aStore.DamageReason();
+    if (reason.isEmpty() && aIncomplete == 0)
+        return TDamageNotice();
+    if (reason.isEmpty())
+        reason = CountText(aIncomplete, QStringLiteral("concurso"), QStringLiteral("concursos")) +
+                 QStringLiteral(" sem todos os campos");
+    QString recovered = CountText(aContests, QStringLiteral("concurso"), QStringLiteral("concursos"));
+    if (aIncomplete > 0)
+        recovered += aIncomplete == 1
+                         ? QStringLiteral(" (1 concurso incompleto foi deixado de fora)")
+                         : QStringLiteral(" (%1 concursos incompletos foram deixados de fora)").arg(aIncomplete);
+    return DamagedFileKeep(aStore.FileName(), recovered, reason);
 }
 
 void ContestsSave(TManager& aStore, const TContestGrid& aGrid)

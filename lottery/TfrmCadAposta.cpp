@@ -279,11 +279,11 @@ void TfrmCadAposta::Inicializa()
     lstListaItensDoGrupo->clear();
     FShownGroup.clear();
     Attempt([this] {
-        FApostas.reset(); // the previous user's store is saved before the next one is read
+        FApostas.reset();
         FApostas = std::make_unique<TBetStore>(UserFolder, LoginName);
         FAddKey = FApostas->AddKey();
         if (const QString problem = FApostas->LoadProblem(); !problem.isEmpty()) {
-            LogErrorMessage(problem);
+            LogErrorMessage(FApostas->LoadProblemLog());
             Dialogs::Message(this, problem);
         }
         GroupsRefresh();

@@ -411,7 +411,9 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
     FdlgProgress->set_iPosicao(80);
     FdlgProgress->insLog(QStringLiteral("Atualização efetuada..."));
     FdlgProgress->insLog(QStringLiteral("Carregando Concursos..."));
-    const int next = ::ContestsLoad(*FConcursos, FGrid);
+    int incomplete = 0;
+    const int next = ::ContestsLoad(*FConcursos, FGrid, &incomplete);
+    const TDamageNotice damage = ContestsLoadProblem(*FConcursos, incomplete, FGrid.RowCount());
     FModel->Sync();
     seResConcurso->setValue(std::clamp(next, 1, 99999));
     FdlgProgress->set_iPosicao(90);
@@ -419,6 +421,10 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
     FdlgProgress->set_iPosicao(100);
     FdlgProgress->insLog(QStringLiteral("Finalizado."));
     ProgressClose();
+    if (!damage.Message.isEmpty()) {
+        LogErrorMessage(damage.Log);
+        Dialogs::Message(this, damage.Message);
+    }
 
     // Link.txt: in the program folder when it can be written there, else in the user's
     // configuration folder (read from the program folder until a first save there).

@@ -351,6 +351,8 @@ public:
         FPos = i + 1;
         return true;
     }
+    // The line just read is the last one and no line break ends it: the file was cut in it.
+    bool Cut() const { return FPos > FSize; }
     int Count() const
     {
         TLineCursor copy(FData, FSize);
@@ -393,15 +395,57 @@ private:
     TSlot FSlots[256];
 };
 
+// Nothing but blanks and tabs.
+template <class TView> bool Blank(TView aLine)
+{
+    for (qsizetype i = 0; i < aLine.size(); ++i)
+        if (At(aLine, i) != u' ' && At(aLine, i) != u'\t')
+            return false;
+    return true;
+}
+
+// A line that starts or ends an element: where a block whose end line never came stops.
+template <class TView> bool TagLine(TView aLine)
+{
+    return IndexOf(aLine, '<') >= 0 && (Classify(aLine).Kind != oNone || Contains(aLine, QLatin1StringView("</")));
+}
+
+// What a load could not take in from the file: the first place where something was lost, for
+// the log. Saving the document would drop it from the file.
+class TParseDamage
+{
+public:
+    void Note(int aIndex, const QString& aWhat)
+    {
+        if (FReason.isEmpty())
+            FReason = QStringLiteral("linha %1: %2").arg(aIndex + 1).arg(aWhat);
+    }
+    const QString& Reason() const { return FReason; }
+
+private:
+    QString FReason;
+};
+
 // Reads the lines into aDoc (the rules of the file format: element kinds by precedence, names
-// merged ignoring ASCII case, broken elements dropped, reading never stops). aReport(progress,
-// max, text) is called only when aReporting; aPump otherwise, per line.
+// merged ignoring ASCII case, broken elements dropped, reading never stops). A block whose end
+// line never comes keeps its lines up to the next element line, and reading goes on there; a
+// last line that no line break ends was cut and gives no value or content. What could not be
+// read goes to aDamage. aReport(progress, max, text) is called only when aReporting; aPump
+// otherwise, per line.
 template <class TView, class TReport, class TPump>
-void ParseInx(TInxDocument& aDoc, TLineCursor<TView>& aLines, int aCount, bool aReporting, TReport aReport, TPump aPump)
+void ParseInx(TInxDocument& aDoc, TLineCursor<TView>& aLines, int aCount, bool aReporting, TReport aReport, TPump aPump,
+              TParseDamage& aDamage)
 {
     TNameCache<TView> names;
     TInxSection* section = nullptr;
     TInxHeader* header = nullptr;
+    bool sectionOpen = false; // a section start line came and its end line did not yet
+    bool headerOpen = false;
+    int stray = 0; // lines that are no element, no end line and not blank
+    int firstStray = -1;
+    int lastStray = -1;
+    int lastText = -1; // the last line that is not blank
+    bool lastStrayTag = false;
     const int last = aCount - 1;
     const QString wait = QStringLiteral("Wait, Please!");
     auto lineReport = [&](int aIndex) {
@@ -414,30 +458,53 @@ void ParseInx(TInxDocument& aDoc, TLineCursor<TView>& aLines, int aCount, bool a
     int i = 0; // index of the line in hand
     TView line;
     bool haveLine = aLines.Next(line);
+    bool again = false; // the line in hand is handled once more (it ended a block without end line)
     while (haveLine) {
         const int start = i;
         lineReport(i);
         const TLineKind kind = Classify(line);
         bool created = false;
         TInxContainer* container = header ? static_cast<TInxContainer*>(header) : section;
+        if (kind.Kind != oNone && kind.Kind != oSection && !container)
+            aDamage.Note(i, QStringLiteral("elemento fora de uma seção"));
         switch (kind.Kind) {
         case oSection:
+            if (headerOpen || sectionOpen)
+                aDamage.Note(i, QStringLiteral("a seção anterior não tem linha de fim"));
             section = &aDoc.EnsureSection(Text(NameOf(line)), created);
             header = nullptr;
+            sectionOpen = true;
+            headerOpen = false;
+            lastText = i;
             break;
         case oHeader:
-            if (section)
+            if (headerOpen)
+                aDamage.Note(i, QStringLiteral("o header anterior não tem linha de fim"));
+            if (section) {
                 header = &aDoc.EnsureHeader(*section, Text(NameOf(line)), created);
+                headerOpen = true;
+            }
+            lastText = i;
             break;
         case oKey: {
+            lastText = i;
             if (!container)
                 break;
             TView valueLine;
-            if (!aLines.Next(valueLine)) // a key start on the last line is left out
+            if (!aLines.Next(valueLine)) { // a key start on the last line is left out
+                aDamage.Note(i, QStringLiteral("chave sem valor"));
                 break;
+            }
             ++i;
+            lastText = i;
+            if (aLines.Cut()) {
+                aDamage.Note(i, QStringLiteral("valor cortado no fim do arquivo"));
+                break;
+            }
             TInxKey parsed;
-            if (ParseValueLine(valueLine, parsed)) {
+            if (!ParseValueLine(valueLine, parsed)) {
+                aDamage.Note(i, QStringLiteral("valor que não se converte ao tipo da chave"));
+            } else {
                 const QString name = names.Get(NameOf(line));
                 const int index = aDoc.FindKey(*container, name);
                 if (index < 0)
@@ -449,10 +516,13 @@ void ParseInx(TInxDocument& aDoc, TLineCursor<TView>& aLines, int aCount, bool a
         }
         case oMult:
         case oComment: {
+            lastText = i;
             if (!container)
                 break;
             const QLatin1StringView endText(kind.Kind == oMult ? "</Mult" : "</Comment");
             const TView startLine = line;
+            const TLineCursor<TView> contentStart = aLines;
+            const int startIndex = i;
             QStringList content;
             bool closed = false;
             while (aLines.Next(line)) {
@@ -464,8 +534,28 @@ void ParseInx(TInxDocument& aDoc, TLineCursor<TView>& aLines, int aCount, bool a
                 lineReport(i);
                 content.append(Text(line));
             }
-            if (!closed) // never closed: the rest of the file was its content; dropped
-                break;
+            lastText = i;
+            if (!closed) {
+                // The end line never came (a cut file, a damaged end line): the block keeps its
+                // lines up to the next element line, which is then read as such; a last line
+                // that the cut went through is no content.
+                aDamage.Note(startIndex, QStringLiteral("bloco sem linha de fim"));
+                aLines = contentStart;
+                i = startIndex;
+                content.clear();
+                while (aLines.Next(line)) {
+                    ++i;
+                    if (TagLine(line)) {
+                        again = true;
+                        break;
+                    }
+                    if (aLines.Cut())
+                        break;
+                    content.append(Text(line));
+                }
+                if (!again)
+                    lastText = i;
+            }
             if (kind.Kind == oMult) {
                 const QString name = names.Get(NameOf(startLine));
                 const int index = aDoc.FindMult(*container, name);
@@ -475,25 +565,54 @@ void ParseInx(TInxDocument& aDoc, TLineCursor<TView>& aLines, int aCount, bool a
                 container->HasComment = true;
                 container->Comment.Name = Text(NameOf(startLine));
                 container->Comment.Lines = std::move(content);
+            } else {
+                aDamage.Note(startIndex, QStringLiteral("segundo comentário"));
             }
             break;
         }
         case oKeyPoint:
         case oHeaderPoint:
         case oPoint: // a marker's two tag lines
+            lastText = i;
             if (aLines.Next(line))
                 ++i;
             break;
         default:
-            if (kind.EndsSection)
+            if (kind.EndsSection) {
                 header = nullptr;
+                sectionOpen = false;
+                headerOpen = false;
+                lastText = i;
+            } else if (StartsWith(line, QLatin1StringView("</"))) {
+                if (StartsWith(line, QLatin1StringView("</Header")))
+                    headerOpen = false;
+                lastText = i;
+            } else if (!Blank(line)) {
+                // Text that is no element: the banner, as the last line, or damage.
+                if (stray++ == 0)
+                    firstStray = i;
+                lastStray = i;
+                lastText = i;
+                lastStrayTag = IndexOf(line, '<') >= 0;
+            }
             break;
         }
         if (aReporting)
             aReport(start, 100, wait);
+        if (again) {
+            again = false;
+            continue;
+        }
         haveLine = aLines.Next(line);
         ++i;
     }
+    const bool bannerLast = stray > 0 && lastStray == lastText && !lastStrayTag;
+    if (stray > (bannerLast ? 1 : 0))
+        aDamage.Note(firstStray, QStringLiteral("texto que não é elemento"));
+    if (sectionOpen || headerOpen)
+        aDamage.Note(i - 1, QStringLiteral("o arquivo termina dentro de uma seção"));
+    if (!aDoc.HasSections() && lastText >= 0)
+        aDamage.Note(0, QStringLiteral("nenhuma seção"));
 }
 
 // ---- writing --------------------------------------------------------------------------
@@ -699,6 +818,7 @@ void TManager::Load(const QString& aFileName)
         FLastSectionPtr = nullptr;
         FLoadFailed = false;
         FErrorString.clear();
+        FDamageReason.clear();
         FDocument = std::make_unique<TInxDocument>();
         QFile file(FFileName);
         if (!file.exists())
@@ -733,7 +853,9 @@ void TManager::Load(const QString& aFileName)
             } else {
                 PumpEvents();
             }
-            ParseInx(*FDocument, aLines, count, bool(OnProgress), report, PumpEvents);
+            TParseDamage damage;
+            ParseInx(*FDocument, aLines, count, bool(OnProgress), report, PumpEvents, damage);
+            FDamageReason = damage.Reason();
         };
         const bool marked =
             bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
@@ -895,6 +1017,7 @@ void TManager::Clear()
     FLastContainer = nullptr;
     FLastSectionPtr = nullptr;
     FStatus.IncStatus(stCleaned);
+    FDamageReason.clear();
     FDocument = std::make_unique<TInxDocument>();
 }
 

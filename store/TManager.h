@@ -101,6 +101,11 @@ public:
     // Why the last load or save failed (the system's words where the system refused), for
     // messages and the log; empty after one that succeeded.
     const QString& ErrorString() const { return FErrorString; }
+    // Where the last load met something it could not take in (an element cut or without its end
+    // line, a value that does not convert, text that is no element, a file without sections),
+    // with the line number, for the log; empty when the file was read whole. Whatever was
+    // readable was loaded; a save would drop the rest from the file.
+    const QString& DamageReason() const { return FDamageReason; }
     // Who may read the file once saved: a store that holds secrets asks for OwnerOnly.
     void SetFileAccess(TFileAccess aAccess) { FFileAccess = aAccess; }
     QStringList Sections() const { return GetSections(); }
@@ -134,5 +139,6 @@ private:
     bool FLoadFailed = false;
     QString FLoadError;
     QString FErrorString;
+    QString FDamageReason;
     TFileAccess FFileAccess = TFileAccess::Kept;
 };

@@ -1,5 +1,6 @@
 #include "users/TLogins.h"
 
+#include "store/InxDamage.h"
 #include "store/TManager.h"
 #include "users/UserRules.h"
 #include "util/Crypt.h"
@@ -20,7 +21,13 @@ std::unique_ptr<TManager> OpenStore(const QString& aFileName)
 }
 } // namespace
 
-TLogins::TLogins(const QString& aFileName) : FFileName(aFileName), FStore(OpenStore(aFileName)) {}
+TLogins::TLogins(const QString& aFileName) : FFileName(aFileName), FStore(OpenStore(aFileName))
+{
+    if (!FStore->DamageReason().isEmpty())
+        FDamage =
+            DamagedFileKeep(aFileName, CountText(Users().size(), QStringLiteral("usuário"), QStringLiteral("usuários")),
+                            FStore->DamageReason());
+}
 
 TLogins::~TLogins() = default;
 

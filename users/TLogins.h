@@ -11,6 +11,8 @@
 // writes the accounts written into the copy, and StoreRecentUsers writes the recent list into a
 // fresh copy of the file, so that nothing else changes on disk.
 
+#include "store/InxDamage.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +51,11 @@ public:
     TLogins& operator=(const TLogins&) = delete;
 
     const QString& FileName() const { return FFileName; }
+    // When the file was damaged: which file, how many users were recovered and where the copy
+    // of the file as it was is kept (made before anything could write over it); empty when the
+    // file was read whole. LoadProblemLog adds what the load met, for the log.
+    const QString& LoadProblem() const { return FDamage.Message; }
+    const QString& LoadProblemLog() const { return FDamage.Log; }
 
     // The login names, in file order.
     QStringList Users() const;
@@ -86,4 +93,5 @@ private:
 
     QString FFileName;
     std::unique_ptr<TManager> FStore;
+    TDamageNotice FDamage;
 };

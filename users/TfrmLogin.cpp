@@ -1,5 +1,6 @@
 #include "users/TfrmLogin.h"
 
+#include "app/Dialogs.h"
 #include "app/TFrameTop.h"
 #include "app/TLinkLabel.h"
 #include "app/TfrmPrincipal.h"
@@ -96,6 +97,10 @@ TfrmLogin::~TfrmLogin() = default;
 void TfrmLogin::ReloadLogins()
 {
     FLogins = std::make_unique<TLogins>(FLoginsFileName);
+    if (const QString& problem = FLogins->LoadProblem(); !problem.isEmpty()) {
+        LogErrorMessage(FLogins->LoadProblemLog());
+        Dialogs::Message(this, problem);
+    }
     FSection = TLogins::kSection;
     FHeaders = FLogins->Users();
     cxLstBoxListaUsuario->clear();

@@ -46,7 +46,11 @@ void TestInxCli::resaveWritesCanonicalForm()
     const QString out = FDir.filePath(QStringLiteral("saida.inx"));
     const TCliRun run = RunCli({QStringLiteral("inx"), QStringLiteral("resave"), in, out});
     QCOMPARE(run.Exit, 0);
-    QVERIFY(run.Err.isEmpty());
+    // The stray line is not kept, and the user is told so.
+    QVERIFY2(run.Err.contains(QStringLiteral("%1 está danificado (linha 1: texto que não é elemento); o que não pôde "
+                                             "ser lido ficou de fora de %2")
+                                  .arg(in, out)),
+             qPrintable(run.Err));
 
     const QByteArray bytes = ReadAll(out);
     const QByteArray user =

@@ -13,6 +13,7 @@
 #include "tests/app/ShellFixture.h"
 #include "users/TfrmLogin.h"
 #include "users/TfrmRegLogin.h"
+#include "util/Clock.h"
 #include "util/Globals.h"
 #include "util/TextCodec.h"
 
@@ -24,6 +25,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -77,6 +79,9 @@ private Q_SLOTS:
     void exportFile_data();
     void exportFile();
     void unreadableFileIsToldAndKept();
+    void openingAndClosingLeavesTheFileUntouched();
+    void damagedFileIsToldKeptAndRecovered_data();
+    void damagedFileIsToldKeptAndRecovered();
     void writeFailureKeepsWhatWasTyped_data();
     void writeFailureKeepsWhatWasTyped();
 
@@ -712,6 +717,96 @@ void TestBetScreen::unreadableFileIsToldAndKept()
     QCOMPARE(Memo()->toPlainText(), QStringLiteral("01;02;03;04;05;06"));
     QCOMPARE(Name()->currentText(), QStringLiteral("A"));
     QVERIFY(QFileInfo(file).isDir());
+}
+
+void TestBetScreen::openingAndClosingLeavesTheFileUntouched()
+{
+    STEP(Ready());
+    STEP(StoreGroup(QStringLiteral("A"), {"01;02;03;04;05;06"}));
+    FAnswers->Messages.clear();
+    QTest::mouseClick(frmCadAposta->FrameTop1->btnCloseForm, Qt::LeftButton);
+    const QString file = UserPath(kAna, QStringLiteral("Apostas.inx"));
+    const QByteArray bytes = ReadAll(file);
+    // An hour ago: a rewrite, even of the same bytes, would move the time.
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-3600);
+    {
+        QFile touched(file);
+        QVERIFY(touched.open(QIODevice::ReadWrite));
+        QVERIFY(touched.setFileTime(before, QFileDevice::FileModificationTime));
+    }
+    STEP(OpenScreen());
+    QCOMPARE(Rows(Groups()), QStringList{"A"});
+    ClickGroup(QStringLiteral("A"));
+    QCOMPARE(Rows(Bets()), QStringList{"01;02;03;04;05;06"});
+    QTest::mouseClick(frmCadAposta->FrameTop1->btnCloseForm, Qt::LeftButton);
+    STEP(Restart());
+    QCOMPARE(ReadAll(file), bytes);
+    QCOMPARE(QFileInfo(file).lastModified().toSecsSinceEpoch(), before.toSecsSinceEpoch());
+    QVERIFY(FAnswers->Messages.isEmpty());
+}
+
+void TestBetScreen::damagedFileIsToldKeptAndRecovered_data()
+{
+    QTest::addColumn<bool>("garbage");
+    QTest::addColumn<QString>("recovered");
+    QTest::addColumn<QStringList>("groups");
+    QTest::newRow("cut in the last bet") << false << "2 grupos com 7 apostas" << QStringList{"A", "B"};
+    QTest::newRow("garbage") << true << "0 grupos com 0 apostas" << QStringList();
+}
+
+void TestBetScreen::damagedFileIsToldKeptAndRecovered()
+{
+    QFETCH(bool, garbage);
+    QFETCH(QString, recovered);
+    QFETCH(QStringList, groups);
+    STEP(Ready());
+    STEP(StoreGroup(QStringLiteral("A"), {"01;02;03;04;05;06", "01;02;03;04;05;07", "01;02;03;04;05;08"}));
+    STEP(StoreGroup(QStringLiteral("B"), {"11;12;13;14;15;16", "11;12;13;14;15;17", "11;12;13;14;15;18",
+                                          "11;12;13;14;15;19", "11;12;13;14;15;20"}));
+    STEP(LogOut());
+    const QString file = UserPath(kAna, QStringLiteral("Apostas.inx"));
+    QByteArray bytes = ReadAll(file);
+    if (garbage)
+        bytes = QByteArray("\x7f"
+                           "ELF\x02\x01\x01 nada aqui \xff\xfe\r\nlixo\r\n");
+    else
+        bytes.truncate(bytes.indexOf("\r\n</Mult>", bytes.indexOf("<Header=B>")) - 3); // inside B's last bet
+    WriteAll(file, bytes);
+    FAnswers->Messages.clear();
+    SetClock([] { return QDateTime(QDate(2026, 12, 13), QTime(12, 5)); });
+    const auto clock = qScopeGuard([] { SetClock({}); });
+
+    STEP(LogIn(kAna));
+    STEP(OpenScreen());
+    const QString copy = UserPath(kAna, QStringLiteral("Apostas.inx.danificado-2026-12-13-1205"));
+    const QString told = QStringLiteral("O arquivo \"%1\" está danificado. Foi possível recuperar %2; o que não pôde "
+                                        "ser lido ficou de fora. Uma cópia do arquivo como estava foi guardada em "
+                                        "\"%3\".")
+                             .arg(file, recovered, copy);
+    QVERIFY(!FAnswers->Messages.isEmpty());
+    QCOMPARE(FAnswers->Messages.first(), told);
+    QVERIFY(FShell->ProgramText(QStringLiteral("Log.log")).contains(told));
+    QCOMPARE(ReadAll(copy), bytes);
+    QCOMPARE(Rows(Groups()), groups);
+    if (!garbage) {
+        ClickGroup(QStringLiteral("B"));
+        QCOMPARE(Rows(Bets()),
+                 QStringList({"11;12;13;14;15;16", "11;12;13;14;15;17", "11;12;13;14;15;18", "11;12;13;14;15;19"}));
+    }
+    // Only read: closing writes nothing over the damaged file.
+    QTest::mouseClick(frmCadAposta->FrameTop1->btnCloseForm, Qt::LeftButton);
+    QCOMPARE(ReadAll(file), bytes);
+
+    // A change writes what was recovered; the copy stays as it was.
+    STEP(OpenScreen());
+    STEP(StoreGroup(QStringLiteral("C"), {"21;22;23;24;25;26"}));
+    STEP(Restart());
+    STEP(LogIn(kAna));
+    FAnswers->Messages.clear();
+    STEP(OpenScreen());
+    QVERIFY(FAnswers->Messages.isEmpty());
+    QCOMPARE(Rows(Groups()), groups + QStringList{"C"});
+    QCOMPARE(ReadAll(copy), bytes);
 }
 
 int main(int argc, char** argv)

@@ -8,6 +8,7 @@
 #include "tests/TestFiles.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/lottery/ResultsServer.h"
+#include "util/Clock.h"
 #include "util/Globals.h"
 #include "util/TextCodec.h"
 
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTableView>
@@ -62,6 +64,7 @@ private Q_SLOTS:
     void linkFileFallsBackToTheConfigurationFolder();
     void linkOpensInTheBrowser();
     void firstBoxBlinks();
+    void cutFileIsToldKeptAndItsCutContestNotSaved();
 
 private:
     void Open();
@@ -743,6 +746,42 @@ void TestContestScreen::firstBoxBlinks()
         QCOMPARE(box->palette().color(QPalette::Base), silver ? QColor(0xC0, 0xC0, 0xC0) : window);
         QCOMPARE(timer->interval(), silver ? 500 : 3000);
     }
+}
+
+void TestContestScreen::cutFileIsToldKeptAndItsCutContestNotSaved()
+{
+    FShell->Close();
+    const QByteArray bytes = ReadAll(QStringLiteral(NORVADEL_TEST_DATA "/lottery/Concursos-cortado.inx"));
+    WriteAll(ContestsPath(), bytes);
+    SetClock([] { return QDateTime(QDate(2026, 12, 13), QTime(12, 5)); });
+    const auto clock = qScopeGuard([] { SetClock({}); });
+    FShell->Answers->Messages.clear();
+    STEP(Open());
+    const QString copy = ContestsPath() + QStringLiteral(".danificado-2026-12-13-1205");
+    const QString told =
+        QStringLiteral(
+            "O arquivo \"%1\" está danificado. Foi possível recuperar 3 concursos (1 concurso incompleto foi "
+            "deixado de fora); o que não pôde ser lido ficou de fora. Uma cópia do arquivo como estava foi "
+            "guardada em \"%2\".")
+            .arg(ContestsPath(), copy);
+    QCOMPARE(FShell->Answers->Messages, QStringList{told});
+    QVERIFY(FShell->ProgramText(QStringLiteral("Log.log")).contains(told));
+    QCOMPARE(ReadAll(copy), bytes);
+    QCOMPARE(Rows(), 4); // three contests and the empty row
+    QCOMPARE(Row(0), QStringList({"00003", "10;11;29;30;36;47", "R$391.192,51", "2", ""}));
+    QCOMPARE(Ctl<QSpinBox>("seResConcurso")->value(), 4);
+
+    // A contest added by hand saves the three and the new one; the cut contest is not made one.
+    Ctl<QSpinBox>("seResConcurso")->setValue(10);
+    STEP(Type(kDrawn, QStringLiteral("10"), 1));
+    QTest::keyClick(Ctl<QPushButton>("btnResAdd"), Qt::Key_Space);
+    STEP(Restart());
+    const QString text = DecodeWin1252(ReadAll(ContestsPath()));
+    QVERIFY(text.contains(QStringLiteral("<Header=00010>")));
+    QVERIFY(text.contains(QStringLiteral("<Header=00003>")));
+    QVERIFY2(!text.contains(QStringLiteral("00004")), qPrintable(text));
+    QCOMPARE(Rows(), 5);
+    QCOMPARE(ReadAll(copy), bytes);
 }
 
 int main(int aArgc, char** aArgv)

@@ -3,6 +3,7 @@
 #include "lottery/TBetStore.h"
 #include "lottery/TContestStore.h"
 #include "store/TManager.h"
+#include "util/Clock.h"
 #include "util/Crypt.h"
 #include "util/Exceptions.h"
 #include "util/TextCodec.h"
@@ -10,10 +11,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
+
+// Not an INX file at all: binary bytes, NULs, a line that looks like a start line but is not one.
+const char kGarbage[] = "\x89PNG\r\n\x1a\n\x00\x00garbage <Sect\xff\xfe\r\n";
 
 QString FileText(const QString& aFileName)
 {
@@ -36,6 +41,9 @@ private Q_SLOTS:
     void unwritableFileIsReported();
     void exportFile();
     void contestsSaveAndLoad();
+    void damagedBetFile_data();
+    void damagedBetFile();
+    void damagedContestFile();
 };
 
 void TestLotteryStores::storeGroups()
@@ -202,15 +210,127 @@ void TestLotteryStores::contestsSaveAndLoad()
     QCOMPARE(grid.Row(2), (TContestRow{"01216", "04;15;23;38;41;60", "1.234,50", "2", ""}));
     QCOMPARE(grid.iNovos(), 0);
 
+    const auto contestWrite = [&store](const QString& aHeader, const QString& aNumber) {
+        for (const char* key : {"Concurso", "Aposta", "Premio", "Ganhadores"})
+            store.WriteStr(QStringLiteral("Concursos"), QString::fromLatin1(key),
+                           key[0] == 'C' ? aNumber : QStringLiteral("1"), ipEnd, aHeader);
+    };
     // A number edited into text is listed but does not count for the next number.
-    store.WriteStr(QStringLiteral("Concursos"), QStringLiteral("Concurso"), QStringLiteral("abc"), ipEnd,
-                   QStringLiteral("01300"));
+    contestWrite(QStringLiteral("01300"), QStringLiteral("abc"));
     // Nor does the largest integer, which has no next one.
-    store.WriteStr(QStringLiteral("Concursos"), QStringLiteral("Concurso"), QStringLiteral("2147483647"), ipEnd,
-                   QStringLiteral("01301"));
+    contestWrite(QStringLiteral("01301"), QStringLiteral("2147483647"));
     TContestGrid edited;
     QCOMPARE(ContestsLoad(store, edited), 1219);
     QCOMPARE(edited.RowCount(), 5);
+}
+
+void TestLotteryStores::damagedBetFile_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("recovered");
+    QTest::addColumn<QStringList>("groups");
+    QTest::newRow("cut in the last bet") << "cut"
+                                         << "2 grupos com 8 apostas" << QStringList{"Primeiro", "Segundo"};
+    QTest::newRow("garbage") << "garbage"
+                             << "0 grupos com 0 apostas" << QStringList();
+}
+
+// A damaged Apostas.inx: the copy is kept byte for byte before anything is written, the user is
+// told, every readable bet is there, and reading it writes nothing.
+void TestLotteryStores::damagedBetFile()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, recovered);
+    QFETCH(QStringList, groups);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Apostas.inx"));
+    const QStringList first{"01;02;03;04;05;06", "01;02;03;04;05;07", "01;02;03;04;05;08", "01;02;03;04;05;09",
+                            "01;02;03;04;05;10"};
+    const QStringList second{"11;12;13;14;15;16", "11;12;13;14;15;17", "11;12;13;14;15;18", "11;12;13;14;15;19"};
+    {
+        TBetStore store(dir.path(), QStringLiteral("Ana"));
+        store.GroupStore(QStringLiteral("Primeiro"), first);
+        store.GroupStore(QStringLiteral("Segundo"), second);
+    }
+    QByteArray bytes = ReadAll(file);
+    if (damage == u"cut")
+        bytes.truncate(bytes.lastIndexOf("\r\n</Mult>") - 5); // inside the last bet of "Segundo"
+    else
+        bytes = QByteArray::fromRawData(kGarbage, sizeof kGarbage - 1);
+    WriteAll(file, bytes);
+    SetClock([] { return QDateTime(QDate(2026, 12, 13), QTime(12, 5)); });
+    const auto clock = qScopeGuard([] { SetClock({}); });
+    const QString copy = dir.filePath(QStringLiteral("Apostas.inx.danificado-2026-12-13-1205"));
+    {
+        TBetStore store(dir.path(), QStringLiteral("Ana"));
+        QCOMPARE(store.LoadProblem(),
+                 QStringLiteral("O arquivo \"%1\" está danificado. Foi possível recuperar %2; o que "
+                                "não pôde ser lido ficou de fora. Uma cópia do arquivo como estava "
+                                "foi guardada em \"%3\".")
+                     .arg(file, recovered, copy));
+        QVERIFY(store.LoadProblemLog().contains(QStringLiteral("Detalhe: linha ")));
+        QCOMPARE(ReadAll(copy), bytes);
+        QCOMPARE(store.Groups(), groups);
+        if (!groups.isEmpty()) {
+            QCOMPARE(store.Bets(QStringLiteral("Primeiro")), first);
+            QCOMPARE(store.Bets(QStringLiteral("Segundo")), second.first(3)); // the cut bet is not one
+        }
+        store.MarksRead();
+    }
+    QCOMPARE(ReadAll(file), bytes); // read, not written
+
+    // A change writes the file whole; the copy stays as it was.
+    {
+        TBetStore store(dir.path(), QStringLiteral("Ana"));
+        store.GroupStore(QStringLiteral("Novo"), {"21;22;23;24;25;26"});
+        QVERIFY(store.LoadProblem().isEmpty());
+    }
+    TBetStore store(dir.path(), QStringLiteral("Ana"));
+    QVERIFY(store.LoadProblem().isEmpty());
+    QCOMPARE(store.Groups(), groups + QStringList{"Novo"});
+    QCOMPARE(ReadAll(copy), bytes);
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("Apostas.inx.danificado-*")}).size(), 1);
+}
+
+// A cut Concursos.inx: the whole contests load, the cut one is no contest and is not saved.
+void TestLotteryStores::damagedContestFile()
+{
+    QTemporaryDir dir;
+    const QString file = ContestsFileName(dir.path());
+    const QByteArray bytes = ReadAll(QStringLiteral(NORVADEL_TEST_DATA "/lottery/Concursos-cortado.inx"));
+    WriteAll(file, bytes);
+    SetClock([] { return QDateTime(QDate(2026, 12, 13), QTime(9, 30)); });
+    const auto clock = qScopeGuard([] { SetClock({}); });
+    TManager store(file, true);
+    store.setiSaveOnFree(false);
+    TContestGrid grid;
+    int incomplete = 0;
+    QCOMPARE(ContestsLoad(store, grid, &incomplete), 4);
+    QCOMPARE(incomplete, 1);
+    QCOMPARE(grid.RowCount(), 3);
+    QCOMPARE(grid.Row(0), (TContestRow{"00003", "10;11;29;30;36;47", "R$391.192,51", "2", ""}));
+    const TDamageNotice notice = ContestsLoadProblem(store, incomplete, grid.RowCount());
+    const QString copy = dir.filePath(QStringLiteral("Concursos.inx.danificado-2026-12-13-0930"));
+    QCOMPARE(
+        notice.Message,
+        QStringLiteral("O arquivo \"%1\" está danificado. Foi possível recuperar 3 concursos (1 concurso incompleto "
+                       "foi deixado de fora); o que não pôde ser lido ficou de fora. Uma cópia do arquivo como "
+                       "estava foi guardada em \"%2\".")
+            .arg(file, copy));
+    QCOMPARE(ReadAll(copy), bytes);
+
+    // Saved, the file holds the three contests and nothing of the cut one.
+    ContestsSave(store, grid);
+    store.Save(file);
+    const QString text = FileText(file);
+    QVERIFY(text.contains(QStringLiteral("<Header=00003>")));
+    QVERIFY(!text.contains(QStringLiteral("00004")));
+    TManager again(file, true);
+    again.setiSaveOnFree(false);
+    TContestGrid reloaded;
+    QCOMPARE(ContestsLoad(again, reloaded), 4);
+    QCOMPARE(reloaded.Rows(), grid.Rows());
+    QVERIFY(ContestsLoadProblem(again, 0, reloaded.RowCount()).Message.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestLotteryStores)

@@ -3,8 +3,10 @@
 
 #include "InxDescribe.h"
 
+#include "store/InxDamage.h"
 #include "store/InxDocument.h"
 #include "store/TManager.h"
+#include "util/Clock.h"
 #include "util/Crypt.h"
 #include "util/Exceptions.h"
 #include "util/TextCodec.h"
@@ -159,6 +161,9 @@ private Q_SLOTS:
     void freeingSavesUnlessTold();
     void loadingAnotherFileSavesFirst();
     void progressReports();
+    void damageIsFoundAndReadableKept_data();
+    void damageIsFoundAndReadableKept();
+    void damagedFileCopyIsKeptOnce();
 
 private:
     std::unique_ptr<QTemporaryDir> FDir;
@@ -183,8 +188,9 @@ void TestStore::malformedInput_data()
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("unclosed mult drops the mult, keeps what came before") << "unclosed-mult.inx"
-                                                                          << "[Dados] Antes=S|1";
+    QTest::newRow("unclosed mult keeps its lines up to the next element, which is read")
+        << "unclosed-mult.inx"
+        << "[Dados] Antes=S|1 Depois=S|2 Lista{linha 1}";
     QTest::newRow("key start on the last line is left out") << "key-last-line.inx"
                                                             << "[Dados] Primeira=S|1";
     QTest::newRow("bad integers between good keys") << "bad-integer.inx"
@@ -941,4 +947,119 @@ void TestStore::progressReports()
 }
 
 QTEST_GUILESS_MAIN(TestStore)
+
+void TestStore::damageIsFoundAndReadableKept_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("damage"); // the start of DamageReason; empty for a sound file
+
+    const QByteArray sound = FileBytes(kNotice + QStringList{"<Section=Dados>", "<Key=Nome>", "S|Maria", "</Key>",
+                                                             "<Header=h>", "<Mult=Lista>", "um", "dois", "</Mult>",
+                                                             "</Header>", "</Section>", InxBannerLine()});
+    QTest::newRow("sound, as the store writes it") << sound << "[Dados] Nome=S|Maria <h> Lista{um/dois}"
+                                                   << "";
+    QTest::newRow("sound, without the banner line")
+        << QByteArray("<Section=Dados>\r\n<Key=A>\r\nS|1\r\n</Key>\r\n</Section>\r\n") << "[Dados] A=S|1"
+        << "";
+    QTest::newRow("empty") << QByteArray() << ""
+                           << "";
+    // Cut inside the third line of a mult: its whole lines are kept, the cut one is not.
+    QTest::newRow("cut in a mult line")
+        << QByteArray("<Section=Dados>\r\n<Key=A>\r\nS|1\r\n</Key>\r\n<Header=h>\r\n<Mult=Lista>\r\num\r\ndois\r\ntr")
+        << "[Dados] A=S|1 <h> Lista{um/dois}"
+        << "linha 6: bloco sem linha de fim";
+    QTest::newRow("cut after a whole mult line")
+        << QByteArray("<Section=Dados>\r\n<Mult=Lista>\r\num\r\ndois\r\n") << "[Dados] Lista{um/dois}"
+        << "linha 2: bloco sem linha de fim";
+    QTest::newRow("cut in a value") << QByteArray("<Section=Dados>\r\n<Key=A>\r\nS|1\r\n</Key>\r\n<Key=B>\r\nS|12")
+                                    << "[Dados] A=S|1"
+                                    << "linha 6: valor cortado";
+    QTest::newRow("cut in an end line") << QByteArray("<Section=Dados>\r\n<Key=A>\r\nS|1\r\n</Ke") << "[Dados] A=S|1"
+                                        << "linha 4: o arquivo termina dentro de uma seção";
+    QTest::newRow("garbage") << QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\x01\xff\xfe garbage\nmore") << ""
+                             << "linha 1: texto que não é elemento";
+    QTest::newRow("one line of garbage") << QByteArray("lixo sem fim de linha") << ""
+                                         << "linha 1: nenhuma seção";
+    QTest::newRow("stray text between elements")
+        << QByteArray("<Section=Dados>\r\n<Key=A>\r\nS|1\r\n</Key>\r\nxx\r\n</Section>\r\nbanner\r\n")
+        << "[Dados] A=S|1"
+        << "linha 5: texto que não é elemento";
+    QTest::newRow("a value that does not convert")
+        << ReadBytes(Fixture(QStringLiteral("bad-integer.inx"))) << "[Dados] A=I|1 C=I|31"
+        << "linha ";
+}
+
+void TestStore::damageIsFoundAndReadableKept()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QFETCH(QString, damage);
+    const QString file = Path(QStringLiteral("dano.inx"));
+    WriteBytes(file, bytes);
+    TManager store(file, true);
+    store.setiSaveOnFree(false);
+    QCOMPARE(DescribeInx(store, true), expected);
+    if (damage.isEmpty())
+        QCOMPARE(store.DamageReason(), QString());
+    else
+        QVERIFY2(store.DamageReason().startsWith(damage), qPrintable(store.DamageReason()));
+    QCOMPARE(ReadBytes(file), bytes); // loading writes nothing
+
+    // What was recovered saves as a sound file.
+    if (!store.GetSections().isEmpty()) {
+        const QString copy = Path(QStringLiteral("salvo.inx"));
+        store.setFileName(copy);
+        store.Save(copy);
+        TManager reloaded(copy, true);
+        reloaded.setiSaveOnFree(false);
+        QCOMPARE(reloaded.DamageReason(), QString());
+        QCOMPARE(DescribeInx(reloaded, true), expected);
+    }
+}
+
+void TestStore::damagedFileCopyIsKeptOnce()
+{
+    REQUIRE_FILE_MODES();
+    const QString file = Path(QStringLiteral("Dados.inx"));
+    const QByteArray damaged("<Section=Dados>\r\n<Mult=Lista>\r\num\r\ndo");
+    WriteBytes(file, damaged);
+    SetClock([] { return QDateTime(QDate(2026, 12, 13), QTime(12, 5, 30)); });
+    const TDamageNotice first = DamagedFileKeep(file, QStringLiteral("1 linha"), QStringLiteral("linha 2: x"));
+    const QString expectedCopy = Path(QStringLiteral("Dados.inx.danificado-2026-12-13-1205"));
+    QCOMPARE(first.Copy, expectedCopy);
+    QCOMPARE(ReadBytes(expectedCopy), damaged);
+    QCOMPARE(first.Message,
+             QStringLiteral("O arquivo \"%1\" está danificado. Foi possível recuperar 1 linha; o que não "
+                            "pôde ser lido ficou de fora. Uma cópia do arquivo como estava foi guardada "
+                            "em \"%2\".")
+                 .arg(file, expectedCopy));
+    QVERIFY(first.Log.startsWith(first.Message));
+    QVERIFY(first.Log.contains(QStringLiteral("linha 2: x")));
+
+    // The same damaged bytes, loaded again later, keep the one copy; other bytes get their own.
+    SetClock([] { return QDateTime(QDate(2026, 12, 14), QTime(8, 0)); });
+    QCOMPARE(DamagedFileKeep(file, QString(), QString()).Copy, expectedCopy);
+    WriteBytes(file, damaged + "x");
+    SetClock([] { return QDateTime(QDate(2026, 12, 13), QTime(12, 5, 50)); });
+    const QString second = DamagedFileKeep(file, QString(), QString()).Copy;
+    QCOMPARE(second, Path(QStringLiteral("Dados.inx.danificado-2026-12-13-1205-2")));
+    QCOMPARE(ReadBytes(second), damaged + "x");
+    SetClock({});
+
+    // A copy that cannot be made is said so.
+    QVERIFY(QDir(FDir->path()).mkdir(QStringLiteral("fechada")));
+    const QString closed = Path(QStringLiteral("fechada/Outro.inx"));
+    WriteBytes(closed, damaged + "y");
+    QVERIFY(QFile::setPermissions(Path(QStringLiteral("fechada")), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const auto reopen = qScopeGuard([&] {
+        QFile::setPermissions(Path(QStringLiteral("fechada")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+    const TDamageNotice refused = DamagedFileKeep(closed, QStringLiteral("nada"), QString());
+    QVERIFY(refused.Copy.isEmpty());
+    QVERIFY2(refused.Message.contains(QStringLiteral("Não foi possível guardar uma cópia do arquivo como estava (")),
+             qPrintable(refused.Message));
+}
+
 #include "TestStore.moc"

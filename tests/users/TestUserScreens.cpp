@@ -14,6 +14,7 @@
 #include "users/TfrmRSenha.h"
 #include "users/TfrmRegLogin.h"
 #include "users/UserRules.h"
+#include "util/Clock.h"
 #include "util/Globals.h"
 #include "util/TextCodec.h"
 #include "tests/TestFiles.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -55,6 +57,8 @@ private Q_SLOTS:
     void profileEditRewritesOnlyTheOwnAccount();
     void registrationReportsAFileItCannotWrite();
     void recovery();
+    void damagedFileIsToldAndKept_data();
+    void damagedFileIsToldAndKept();
 
 private:
     void StartWindow();
@@ -642,4 +646,62 @@ void TestUserScreens::recovery()
 }
 
 QTEST_MAIN(TestUserScreens)
+void TestUserScreens::damagedFileIsToldAndKept_data()
+{
+    QTest::addColumn<bool>("garbage");
+    QTest::addColumn<QString>("recovered");
+    QTest::addColumn<QStringList>("users");
+    QTest::newRow("cut in the last account") << false << "2 usuários" << QStringList{"u1", "u2"};
+    QTest::newRow("garbage") << true << "0 usuários" << QStringList();
+}
+
+void TestUserScreens::damagedFileIsToldAndKept()
+{
+    QFETCH(bool, garbage);
+    QFETCH(QString, recovered);
+    QFETCH(QStringList, users);
+    {
+        TLogins logins(LoginsPath());
+        for (int i = 1; i <= 2; ++i)
+            logins.WriteUser({QStringLiteral("u%1").arg(i), QStringLiteral("e"), QStringLiteral("m"),
+                              QStringLiteral("s"), QStringLiteral("Outro"), QStringLiteral("r")});
+        QVERIFY(logins.Save());
+    }
+    StopWindow();
+    QByteArray bytes = LoginsBytes();
+    if (garbage)
+        bytes = QByteArray("PK\x03\x04 isto n\xe3o \xe9 um arquivo de usu\xe1rios\r\n<<<>>>\r\n");
+    else
+        bytes.truncate(bytes.lastIndexOf("\r\n</Key>") - 4); // inside u2's last value
+    WriteAll(LoginsPath(), bytes);
+    SetClock([] { return QDateTime(QDate(2026, 12, 13), QTime(12, 5)); });
+    const auto clock = qScopeGuard([] { SetClock({}); });
+    FShell->Answers->Messages.clear();
+
+    STEP(StartWindow());
+    const QString copy = LoginsPath() + QStringLiteral(".danificado-2026-12-13-1205");
+    const QString told = QStringLiteral("O arquivo \"%1\" está danificado. Foi possível recuperar %2; o que não pôde "
+                                        "ser lido ficou de fora. Uma cópia do arquivo como estava foi guardada em "
+                                        "\"%3\".")
+                             .arg(LoginsPath(), recovered, copy);
+    QCOMPARE(FShell->Answers->Messages, QStringList{told});
+    QVERIFY(FShell->ProgramText(QStringLiteral("Log.log")).contains(told));
+    QCOMPARE(ReadAll(copy), bytes);
+    QCOMPARE(Rows("cxLstBoxListaUsuario"), users);
+    StopWindow();
+    QCOMPARE(LoginsBytes(), bytes); // only read
+    if (!garbage) {
+        // Logging in writes the recent list into what was recovered; the copy stays.
+        STEP(StartWindow());
+        STEP(LogIn(QStringLiteral("u2"), QStringLiteral("s")));
+        QVERIFY(LoginsBytes() != bytes);
+        QCOMPARE(ReadAll(copy), bytes);
+        StopWindow();
+        FShell->Answers->Messages.clear();
+        STEP(StartWindow());
+        QVERIFY(FShell->Answers->Messages.isEmpty());
+        QCOMPARE(Rows("cxLstBoxListaUsuario"), users);
+    }
+}
+
 #include "TestUserScreens.moc"
