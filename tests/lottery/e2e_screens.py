@@ -34,7 +34,8 @@ TYPED_BETS = [["05", "12", "23", "34", "45", "56"], ["01", "02", "03", "04", "05
 LINE_BET = "10;20;30;40;50;60"
 BETS = [";".join(bet) for bet in TYPED_BETS] + [LINE_BET]
 # The contest typed by hand after the import.
-CONTEST = ("03048", ["03", "17", "22", "38", "41", "59"], "1.500.000,00", "2")
+# Typed by hand; the value typed 1500000 is stored as 1.500.000,00 and listed in the money form.
+CONTEST = ("03048", ["03", "17", "22", "38", "41", "59"], "R$ 1.500.000,00", "2")
 IMPORT_TIMEOUT = 180
 
 
