@@ -18,6 +18,7 @@ namespace {
 constexpr QFile::Permissions kOwnerFile = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
 constexpr QFile::Permissions kOwnerFolder =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+constexpr QFile::Permissions kOwnerBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 constexpr QFile::Permissions kOthers =
     QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
 
@@ -147,7 +148,10 @@ bool OwnerOnlyFolder(const QString& aPath, QString* aError, bool* aTightened)
     }
     if (!(info.permissions() & kOthers))
         return true;
-    if (!QFile::setPermissions(aPath, (info.permissions() & ~kOthers) | kOwnerFolder))
+    // Only the others lose their access: what the owner allowed himself stays, so that a folder he
+    // made read-only is not made writable behind his back. (The "User" bits say what this process
+    // may do, not the folder's mode, and would give the owner bits he took away.)
+    if (!QFile::setPermissions(aPath, info.permissions() & kOwnerBits))
         return Refused(QStringLiteral("não foi possível restringir a pasta %1 ao seu dono").arg(aPath), aError);
     if (aTightened)
         *aTightened = true;

@@ -66,6 +66,6 @@ bool WriteFileAtomic(const QString& aFileName, const QByteArray& aBytes, QString
 
 // Creates the folder aPath (absolute, "/"-separated) and any missing folder above it, the last
 // one readable by its owner only (0700). An existing folder that others may enter is made
-// owner-only, and aTightened (when given) tells so. False, with aError, when the folder cannot
-// be created or its mode cannot be set.
+// owner-only (the owner's own bits stay as they were), and aTightened (when given) tells so.
+// False, with aError, when the folder cannot be created or its mode cannot be set.
 bool OwnerOnlyFolder(const QString& aPath, QString* aError = nullptr, bool* aTightened = nullptr);

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void writeFileAtomicModes_data();
     void writeFileAtomicModes();
     void ownerOnlyFolder();
+    void ownerOnlyFolderKeepsTheOwnersBits_data();
+    void ownerOnlyFolderKeepsTheOwnersBits();
 };
 
 void TestTextFiles::win1252RoundTripOfEveryByte()
@@ -263,6 +265,34 @@ void TestTextFiles::ownerOnlyFolder()
     WriteAll(temp.filePath(QStringLiteral("arquivo")), "x");
     QVERIFY(!OwnerOnlyFolder(temp.filePath(QStringLiteral("arquivo/Norvadel")), &error));
     QVERIFY(error.contains(QStringLiteral("arquivo")));
+}
+
+void TestTextFiles::ownerOnlyFolderKeepsTheOwnersBits_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::newRow("open folder") << 0755 << 0700;
+    QTest::newRow("read-only for everyone") << 0555 << 0500;
+    QTest::newRow("read-only for its owner, open to the group") << 0575 << 0500;
+    QTest::newRow("owner may only enter") << 0111 << 0100;
+}
+
+void TestTextFiles::ownerOnlyFolderKeepsTheOwnersBits()
+{
+    // What the owner chose for himself (a read-only data folder) stays: only the others lose access.
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString data = temp.filePath(QStringLiteral("Norvadel"));
+    QVERIFY(QDir().mkdir(data));
+    QVERIFY(SetMode(data, before));
+    const auto restore = qScopeGuard([&] { SetMode(data, 0700); });
+    QString error;
+    bool tightened = false;
+    QVERIFY2(OwnerOnlyFolder(data, &error, &tightened), qPrintable(error));
+    QCOMPARE(ModeText(data), QString::number(after, 8));
+    QVERIFY(tightened);
 }
 
 QTEST_GUILESS_MAIN(TestTextFiles)
