@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -156,4 +157,28 @@ bool OwnerOnlyFolder(const QString& aPath, QString* aError, bool* aTightened)
     if (aTightened)
         *aTightened = true;
     return true;
+}
+
+QStringList SaveLeftoversRemove(const QString& aFolder, int aDepth, const QDateTime& aWrittenBefore,
+                                QStringList* aErrors)
+{
+    static const QRegularExpression kLeftover(QStringLiteral(R"(^.+\.[0-9a-f]{6}\.tmp$)"));
+    QStringList removed;
+    const QDir folder(aFolder);
+    const QFileInfoList files =
+        folder.entryInfoList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& file : files) {
+        if (!kLeftover.match(file.fileName()).hasMatch() || file.lastModified() >= aWrittenBefore)
+            continue;
+        QFile leftover(file.filePath());
+        if (leftover.remove())
+            removed.append(file.filePath());
+        else if (aErrors)
+            aErrors->append(QStringLiteral("%1: %2").arg(file.filePath(), leftover.errorString()));
+    }
+    if (aDepth > 0)
+        for (const QFileInfo& sub :
+             folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks))
+            removed += SaveLeftoversRemove(sub.filePath(), aDepth - 1, aWrittenBefore, aErrors);
+    return removed;
 }

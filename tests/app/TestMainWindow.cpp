@@ -78,6 +78,7 @@ private Q_SLOTS:
     void helpOpensTheGuideOrTheChm();
     void enterMovesTheFocusLikeTab();
     void endRequestClosesInOrder();
+    void saveLeftoversRemovedAtStart();
 
 private:
     std::vector<TWorkScreen> FProgramRows;
@@ -737,6 +738,34 @@ void TestMainWindow::endRequestClosesInOrder()
     QVERIFY(closed.wait(10000));
     QCOMPARE(shell.IniValue(QStringLiteral("Crash.ini"), QStringLiteral("Crash"), QStringLiteral("Crashed")), "0");
     static_cast<TNorvadelApplication*>(qApp)->CloseOnEndRequest(nullptr);
+}
+
+void TestMainWindow::saveLeftoversRemovedAtStart()
+{
+    TShell shell;
+    const QString data = shell.Documents() + QStringLiteral("/Obrix/Norvadel");
+    QVERIFY(QDir().mkpath(data + QStringLiteral("/ana")));
+    const QString killed = data + QStringLiteral("/ana/Apostas.inx.3fa2c1.tmp");
+    const QString running = data + QStringLiteral("/Concursos.inx.77e0d4.tmp");
+    const QString program = shell.Program(QStringLiteral("BasicConfig.ini.0c0c0c.tmp"));
+    shell.ProgramFile(QStringLiteral("BasicConfig.ini.0c0c0c.tmp"), "x");
+    for (const QString& name : {killed, running}) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    for (const QString& name : {killed, program}) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+    }
+    shell.Start();
+    QVERIFY(!QFileInfo::exists(killed));
+    QVERIFY(!QFileInfo::exists(program));
+    QVERIFY(QFileInfo::exists(running));
+    const QString log = shell.ProgramText(QStringLiteral("Log.log"));
+    QVERIFY2(log.contains(QStringLiteral("Removidos os arquivos temporários de gravações interrompidas: ")) &&
+                 log.contains(killed) && log.contains(program),
+             qPrintable(log));
 }
 
 int main(int argc, char** argv)
