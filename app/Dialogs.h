@@ -30,6 +30,14 @@ QString Folder(QWidget* aParent, const QString& aTitle, const QString& aFolder =
 // With a handler installed, the handler answers the form instead of the user.
 void ShowModal(QWidget* aForm);
 
+// No one is there to answer: the desktop is ending the program (logout, shutdown). Until it is
+// switched off again no dialog is shown: a message is logged and kept (once each) for the next start,
+// a confirmation answers "Não", a file or folder dialog is cancelled and a modal form is closed.
+void SetUnattended(bool aUnattended);
+bool Unattended();
+// The messages that could not be shown since SetUnattended(true), in order, each once.
+QStringList UnattendedMessages();
+
 // What a test installs: it answers every dialog and records what was asked.
 class THandler
 {
@@ -58,8 +66,7 @@ public:
 
     void Message(const QString& aText, const QString& aTitle) override;
     bool Confirm(const QString& aText, const QString& aTitle) override;
-    QString Path(const QString& aKind, const QString& aTitle, const QString& aFilter,
-                 const QString& aFolder) override;
+    QString Path(const QString& aKind, const QString& aTitle, const QString& aFilter, const QString& aFolder) override;
     void Modal(QWidget* aForm) override;
 };
 

@@ -15,6 +15,7 @@
 #include "app/TfrmLeftBarNorvadel.h"
 #include "app/TfrmSobreNorvadel.h"
 #include "lottery/TfrmConfigEspec.h"
+#include "lottery/TfrmLancaRes.h"
 #include "support/TDesktopAlert.h"
 #include "support/TfrmAlertas.h"
 #include "support/TfrmBasicConfig.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -78,6 +80,7 @@ private Q_SLOTS:
     void helpOpensTheGuideOrTheChm();
     void enterMovesTheFocusLikeTab();
     void endRequestClosesInOrder();
+    void desktopCloseAfterFailedSaveAsksNothing();
     void saveLeftoversRemovedAtStart();
 
 private:
@@ -128,6 +131,10 @@ void TestMainWindow::init()
 
 void TestMainWindow::cleanup()
 {
+    // A test that asked the program to end leaves the next one a program that has not been asked.
+    auto* app = static_cast<TNorvadelApplication*>(qApp);
+    app->CloseOnEndRequest(nullptr);
+    app->EndRequestClear();
     for (const TWorkScreen& row : FProgramRows)
         RegisterWorkScreen(row);
 }
@@ -738,6 +745,49 @@ void TestMainWindow::endRequestClosesInOrder()
     QVERIFY(closed.wait(10000));
     QCOMPARE(shell.IniValue(QStringLiteral("Crash.ini"), QStringLiteral("Crash"), QStringLiteral("Crashed")), "0");
     static_cast<TNorvadelApplication*>(qApp)->CloseOnEndRequest(nullptr);
+}
+
+void TestMainWindow::desktopCloseAfterFailedSaveAsksNothing()
+{
+    // At logout no one answers a message: the close must not wait for one.
+    REQUIRE_FILE_MODES();
+    TShell shell;
+    TfrmPrincipalNorvadel* window = shell.Start();
+    window->setLogado(true);
+    QTest::mouseClick(shell.Find<QPushButton>(QStringLiteral("btnLancaConcurso")), Qt::LeftButton);
+    QVERIFY(frmLancaRes);
+    QTRY_VERIFY(frmLancaRes->isVisible());
+    // The contests cannot be written any more: the new contest stays unsaved.
+    const QString data = DataFolder;
+    QVERIFY(SetMode(data, 0500));
+    const auto restore = qScopeGuard([data] { SetMode(data, 0700); });
+    const QStringList drawn{"04", "15", "23", "38", "41", "60"};
+    for (int i = 0; i < 6; ++i)
+        shell.Find<QLineEdit>(QStringLiteral("cxtxtdt%1").arg(i + 1))->setText(drawn[i]);
+    shell.Find<QPushButton>(QStringLiteral("btnResAdd"))->click();
+    const QString failure = QStringLiteral("Não foi possível gravar os concursos em");
+    QVERIFY2(shell.Answers->Messages.filter(failure).size() == 1, qPrintable(shell.Answers->Messages.join('|')));
+    shell.Answers->Messages.clear();
+
+    QSignalSpy closed(window, &TfrmPrincipal::Closed);
+    static_cast<TNorvadelApplication*>(qApp)->CloseOnEndRequest(window);
+    std::raise(SIGTERM);
+    QVERIFY(closed.wait(10000));
+    QVERIFY2(shell.Answers->Messages.isEmpty(), qPrintable(shell.Answers->Messages.join('|')));
+    QVERIFY(shell.Answers->ModalForms.isEmpty());
+    const QString log = shell.ProgramText(QStringLiteral("Log.log"));
+    QCOMPARE(log.count(QStringLiteral("Mensagem não mostrada no encerramento pelo sistema: ") + failure), 1);
+    QCOMPARE(shell.IniValue(QStringLiteral("Crash.ini"), QStringLiteral("Crash"), QStringLiteral("Crashed")), "0");
+
+    // The next start tells it, once.
+    static_cast<TNorvadelApplication*>(qApp)->EndRequestClear();
+    shell.Close();
+    QVERIFY(SetMode(data, 0700));
+    shell.Start();
+    const QList<TDesktopAlert*> alerts = frmAlertas->AlertStack->Shown();
+    QVERIFY(std::any_of(alerts.begin(), alerts.end(),
+                        [&](const TDesktopAlert* aAlert) { return aAlert->MessageText().contains(failure); }));
+    QVERIFY(!QFileInfo::exists(shell.Program(QStringLiteral("Encerramento.txt"))));
 }
 
 void TestMainWindow::saveLeftoversRemovedAtStart()
