@@ -1,5 +1,7 @@
 #include "app/Dialogs.h"
 
+#include "support/TMyException.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -20,6 +22,18 @@ QString Title(const QString& aTitle)
 {
     return aTitle.isEmpty() ? QApplication::applicationName() : aTitle;
 }
+
+struct TUnattended
+{
+    bool On = false;
+    QStringList Messages;
+};
+
+TUnattended& UnattendedState()
+{
+    static TUnattended state;
+    return state;
+}
 } // namespace
 
 void SetHandler(std::shared_ptr<THandler> aHandler)
@@ -27,8 +41,33 @@ void SetHandler(std::shared_ptr<THandler> aHandler)
     Handler() = std::move(aHandler);
 }
 
+void SetUnattended(bool aUnattended)
+{
+    if (aUnattended && !UnattendedState().On)
+        UnattendedState().Messages.clear();
+    UnattendedState().On = aUnattended;
+}
+
+bool Unattended()
+{
+    return UnattendedState().On;
+}
+
+QStringList UnattendedMessages()
+{
+    return UnattendedState().Messages;
+}
+
 void Message(QWidget* aParent, const QString& aText, const QString& aTitle)
 {
+    if (Unattended()) {
+        // A screen asked to close more than once says the same thing each time: logged once.
+        if (!UnattendedState().Messages.contains(aText)) {
+            UnattendedState().Messages.append(aText);
+            LogErrorMessage(QStringLiteral("Mensagem não mostrada no encerramento pelo sistema: %1").arg(aText));
+        }
+        return;
+    }
     if (const auto handler = Handler()) {
         handler->Message(aText, aTitle);
         return;
@@ -38,6 +77,8 @@ void Message(QWidget* aParent, const QString& aText, const QString& aTitle)
 
 bool Confirm(QWidget* aParent, const QString& aText, const QString& aTitle)
 {
+    if (Unattended())
+        return false;
     if (const auto handler = Handler())
         return handler->Confirm(aText, aTitle);
     return QMessageBox::question(aParent, Title(aTitle), aText, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
@@ -49,6 +90,8 @@ namespace {
 QString ChooseFile(QWidget* aParent, bool aOpen, const QString& aTitle, const QString& aFilter,
                    const QString& aDefaultSuffix, const QString& aFolder)
 {
+    if (Unattended())
+        return QString();
     if (const auto handler = Handler())
         return handler->Path(aOpen ? QStringLiteral("open") : QStringLiteral("save"), aTitle, aFilter, aFolder);
     QFileDialog dialog(aParent, aTitle, aFolder, aFilter);
@@ -75,6 +118,8 @@ QString SaveFile(QWidget* aParent, const QString& aTitle, const QString& aFilter
 
 QString Folder(QWidget* aParent, const QString& aTitle, const QString& aFolder)
 {
+    if (Unattended())
+        return QString();
     if (const auto handler = Handler())
         return handler->Path(QStringLiteral("folder"), aTitle, QString(), aFolder);
     QFileDialog dialog(aParent, aTitle, aFolder);
@@ -94,6 +139,10 @@ void ShowModal(QWidget* aForm)
 {
     // The form may be destroyed while it is shown.
     const QPointer<QWidget> form(aForm);
+    if (Unattended()) {
+        form->close();
+        return;
+    }
     form->hide();
     form->setWindowModality(Qt::ApplicationModal);
     form->show();
@@ -103,8 +152,9 @@ void ShowModal(QWidget* aForm)
             form->close();
         return;
     }
+    // A desktop end request closes the form (TNorvadelApplication), which ends the wait.
     QEventLoop loop;
-    while (form && form->isVisible())
+    while (form && form->isVisible() && !Unattended())
         loop.processEvents(QEventLoop::WaitForMoreEvents);
 }
 

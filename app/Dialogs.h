@@ -31,6 +31,14 @@ QString Folder(QWidget* aParent, const QString& aTitle, const QString& aFolder =
 // With a handler installed, the handler answers the form instead of the user.
 void ShowModal(QWidget* aForm);
 
+// No one is there to answer: the desktop is ending the program (logout, shutdown). Until it is
+// switched off again no dialog is shown: a message is logged and kept (once each) for the next start,
+// a confirmation answers "Não", a file or folder dialog is cancelled and a modal form is closed.
+void SetUnattended(bool aUnattended);
+bool Unattended();
+// The messages that could not be shown since SetUnattended(true), in order, each once.
+QStringList UnattendedMessages();
+
 // What a test installs: it answers every dialog and records what was asked.
 class THandler
 {

@@ -5,8 +5,10 @@
 
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QDialog>
 #include <QLocale>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QTranslator>
 #include <QWidget>
 
@@ -15,11 +17,14 @@
 #include <unistd.h>
 
 namespace {
-// The signal handler only writes one byte here; the event loop reads it.
+// The signal handler only sets the flag and writes one byte here (both safe in a signal handler);
+// the event loop reads the byte.
 int gEndPipe[2] = {-1, -1};
+volatile std::sig_atomic_t gEndSignal = 0;
 
 void EndSignal(int)
 {
+    gEndSignal = 1;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(gEndPipe[1], &byte, 1);
 }
@@ -53,6 +58,26 @@ TNorvadelApplication::TNorvadelApplication(int& aArgc, char** aArgv) : QApplicat
     if (translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(translator);
+
+    // Before anything else can block (the splash, the crash report): a desktop that ends the
+    // session while they are on screen must not kill the program outright.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gEndPipe) != 0) {
+        LogErrorMessage(QStringLiteral("Erro do Sistem Operacional."));
+        return;
+    }
+    FNotifier = new QSocketNotifier(gEndPipe[0], QSocketNotifier::Read, this);
+    connect(FNotifier, &QSocketNotifier::activated, this, &TNorvadelApplication::EndRequestTake);
+    SignalsCatch();
+}
+
+void TNorvadelApplication::SignalsCatch()
+{
+    struct sigaction action = {};
+    action.sa_handler = EndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGHUP, SIGINT})
+        sigaction(signal, &action, nullptr);
 }
 
 TNorvadelApplication::~TNorvadelApplication()
@@ -84,28 +109,52 @@ bool TNorvadelApplication::notify(QObject* aReceiver, QEvent* aEvent)
 void TNorvadelApplication::CloseOnEndRequest(QWidget* aWindow)
 {
     FWindow = aWindow;
-    if (FNotifier)
-        return;
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gEndPipe) != 0) {
-        LogErrorMessage(QStringLiteral("Erro do Sistem Operacional."));
-        return;
+    // Caught again: a library (a test framework) may have put handlers of its own in place.
+    if (FWindow && FNotifier)
+        SignalsCatch();
+    if (FWindow && EndRequested()) {
+        Dialogs::SetUnattended(true);
+        FWindow->close();
     }
-    FNotifier = new QSocketNotifier(gEndPipe[0], QSocketNotifier::Read, this);
-    connect(FNotifier, &QSocketNotifier::activated, this, &TNorvadelApplication::EndRequested);
-    struct sigaction action = {};
-    action.sa_handler = EndSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGHUP, SIGINT})
-        sigaction(signal, &action, nullptr);
 }
 
-void TNorvadelApplication::EndRequested()
+bool TNorvadelApplication::EndRequested()
 {
-    char byte = 0;
-    [[maybe_unused]] const ssize_t read = ::read(gEndPipe[0], &byte, 1);
+    return gEndSignal != 0;
+}
+
+void TNorvadelApplication::EndRequestClear()
+{
+    gEndSignal = 0;
+    Dialogs::SetUnattended(false);
+}
+
+void TNorvadelApplication::EndRequestTake()
+{
+    char bytes[16];
+    [[maybe_unused]] const ssize_t read = ::read(gEndPipe[0], bytes, sizeof bytes);
+    gEndSignal = 1;
+    Dialogs::SetUnattended(true);
+    ModalFormsClose();
+    // The window closes once the modal forms' own loops have returned to their callers; the close
+    // sequence then runs from the loop that is left. Before the window exists, CloseOnEndRequest
+    // closes it.
     if (FWindow)
-        FWindow->close();
-    else
-        quit();
+        QTimer::singleShot(0, FWindow, [window = FWindow] {
+            if (window)
+                window->close();
+        });
+}
+
+void TNorvadelApplication::ModalFormsClose()
+{
+    // Several may be stacked (a message over the crash report); each one closed ends its own wait.
+    for (QWidget* widget : topLevelWidgets()) {
+        if (!widget->isVisible() || widget->windowModality() == Qt::NonModal)
+            continue;
+        if (auto* dialog = qobject_cast<QDialog*>(widget))
+            dialog->reject();
+        else
+            widget->close();
+    }
 }

@@ -1,9 +1,11 @@
 #include "app/TfrmPrincipal.h"
 
+#include "app/Dialogs.h"
 #include "app/TDockPanel.h"
 #include "app/TPictureBox.h"
 #include "app/TSessionTabBar.h"
 #include "app/TStackLayout.h"
+#include "app/TNorvadelApplication.h"
 #include "app/TWinSessionManager.h"
 #include "app/TfrmBasic.h"
 #include "app/TfrmLeftBar.h"
@@ -18,6 +20,7 @@
 #include "util/Globals.h"
 #include "util/IniFile.h"
 #include "util/LogFile.h"
+#include "util/SafeFile.h"
 #include "util/TextUtils.h"
 #include "util/VersionInfo.h"
 
@@ -27,6 +30,7 @@
 #include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -40,6 +44,8 @@
 
 namespace {
 const QString kCrashSection = QStringLiteral("Crash");
+// What a close requested by the desktop could not show, one message a line, for the next start.
+const QString kUnshownFile = QStringLiteral("Encerramento.txt");
 
 // Enter moves the focus like Tab, except where Enter has a meaning of its own.
 bool EnterMovesFocus(QWidget* aWidget)
@@ -103,6 +109,7 @@ TfrmPrincipal::TfrmPrincipal(const TStartConfig& aConfig, QWidget* aParent) : QM
         TDesktopAlert* alert = frmAlertas->CreateAlerta(talBasic);
         alert->setMessageText(QStringLiteral("Inicialização básica finalizada!"));
         alert->ShowOver(this);
+        UnshownMessagesTell();
     } catch (...) {
         try {
             WriteLogEntry(LogContext, LogDetails, LogFileName, QStringLiteral("Exception"));
@@ -129,9 +136,16 @@ TfrmPrincipal* MainWindowOf(const QWidget* aScreen)
 void TfrmPrincipal::BlockingWait(int aMilliseconds)
 {
     QDeadlineTimer deadline(aMilliseconds);
-    while (!deadline.hasExpired())
+    while (!deadline.hasExpired()) {
+        // The desktop is ending the program: the wait is over, and from now on nothing waits for
+        // an answer.
+        if (TNorvadelApplication::EndRequested()) {
+            Dialogs::SetUnattended(true);
+            return;
+        }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers,
                                         int(std::min<qint64>(deadline.remainingTime(), 50)));
+    }
 }
 
 TfrmPrincipal::~TfrmPrincipal()
@@ -386,9 +400,41 @@ void TfrmPrincipal::closeEvent(QCloseEvent* aEvent)
     if (!FClosed) {
         FClosed = true;
         CloseSequence();
+        UnshownMessagesKeep();
     }
     aEvent->accept();
     Q_EMIT Closed();
+}
+
+void TfrmPrincipal::UnshownMessagesKeep()
+{
+    const QStringList messages = Dialogs::UnattendedMessages();
+    if (!Dialogs::Unattended() || messages.isEmpty() || ExeFolder.isEmpty())
+        return;
+    QString error;
+    if (!WriteFileAtomic(ExeFolder + kUnshownFile, messages.join(QLatin1Char('\n')).toUtf8() + '\n', &error))
+        LogErrorMessage(QStringLiteral("Não foi possível guardar as mensagens do encerramento: %1").arg(error));
+}
+
+void TfrmPrincipal::UnshownMessagesTell()
+{
+    const QString fileName = ExeFolder + kUnshownFile;
+    QFile file(fileName);
+    if (!file.exists())
+        return;
+    QStringList messages;
+    if (file.open(QIODevice::ReadOnly))
+        messages = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Told once: the messages are in the log too.
+    if (!file.remove())
+        LogErrorMessage(QStringLiteral("Não foi possível remover %1: %2").arg(fileName, file.errorString()));
+    if (messages.isEmpty())
+        return;
+    TDesktopAlert* alert = frmAlertas->CreateAlerta(talWarning);
+    alert->setMessageText(QStringLiteral("Na última vez em que o sistema encerrou o programa, não foi possível "
+                                         "mostrar: \r   ") +
+                          messages.join(QStringLiteral("\r   ")));
+    alert->ShowOver(this);
 }
 
 bool TfrmPrincipal::eventFilter(QObject* aWatched, QEvent* aEvent)

@@ -129,6 +129,10 @@ private:
     void CrashMarkerCheck();
     // The previous run did not end in order: the newest day of the log goes to the crash report.
     void CrashReportShow();
+    // A close requested by the desktop shows no message: the ones it could not show are kept
+    // beside the log, and told by an alert at the next start (then forgotten).
+    void UnshownMessagesKeep();
+    void UnshownMessagesTell();
     bool FCrashDetected = false;
     bool FClosed = false;
 };

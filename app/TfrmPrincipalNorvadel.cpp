@@ -17,6 +17,7 @@
 #include "util/VersionInfo.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -87,6 +88,7 @@ void TfrmPrincipalNorvadel::FormCreate()
         LogErrorMessage(
             QStringLiteral("A pasta de dados %1 podia ser lida por outros usuários; agora só o seu dono a acessa.")
                 .arg(DataFolder));
+    SaveLeftoversClean();
 
     FLeftBar = std::make_unique<TfrmLeftBarNorvadel>(this);
     FLeftBar->MostraForm(DockPanelUtils);
@@ -110,6 +112,28 @@ void TfrmPrincipalNorvadel::FormCreate()
                      frmApresentaNorvadel, popupOpenedWindows, false, false);
 
     DockPanelUtils->setAutoHide(true);
+}
+
+void TfrmPrincipalNorvadel::SaveLeftoversClean()
+{
+    // A save cut short (the program killed, the power gone) leaves its temporary file beside its
+    // target, possibly tens of megabytes. This account runs one window only, and it saves nothing
+    // yet, so no save of its own is under way; but the documents folder may be shared with another
+    // account's program. A save under way writes its file all the time, so only files left
+    // untouched for an hour are taken: nobody writes them any more. Compared with the real time,
+    // as the file system stamps them. The data folder with the user folders in it, and the program
+    // folder (settings, the log).
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-60 * 60);
+    QStringList errors;
+    QStringList removed = SaveLeftoversRemove(DataFolder, 1, before, &errors);
+    if (!ExeFolder.isEmpty() && QFileInfo(ExeFolder) != QFileInfo(DataFolder))
+        removed += SaveLeftoversRemove(ExeFolder, 0, before, &errors);
+    if (!removed.isEmpty())
+        LogErrorMessage(QStringLiteral("Removidos os arquivos temporários de gravações interrompidas: %1.")
+                            .arg(removed.join(QStringLiteral(", "))));
+    for (const QString& error : errors)
+        LogErrorMessage(QStringLiteral("Não foi possível remover o arquivo temporário de uma gravação interrompida %1.")
+                            .arg(error));
 }
 
 void TfrmPrincipalNorvadel::dockControlPanel()

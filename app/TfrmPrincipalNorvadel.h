@@ -26,6 +26,8 @@ protected:
 
 private:
     void FormCreate();
+    // Removes the temporary files that interrupted saves left in the data and program folders.
+    void SaveLeftoversClean();
 };
 
 extern QPointer<TfrmPrincipalNorvadel> frmPrincipalNorvadel;

@@ -13,6 +13,7 @@
 
 int main(int argc, char* argv[])
 {
+    // The application catches the desktop's requests to end from here on.
     TNorvadelApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
 
@@ -30,7 +31,10 @@ int main(int argc, char* argv[])
 
     auto window = std::make_unique<TfrmPrincipalNorvadel>(config);
     QObject::connect(window.get(), &TfrmPrincipal::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // A desktop that ended the session during the start-up closes the window here, in order.
     app.CloseOnEndRequest(window.get());
+    if (TNorvadelApplication::EndRequested())
+        return 0;
     window->show();
     return app.exec();
 }

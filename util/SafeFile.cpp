@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -18,6 +19,7 @@ namespace {
 constexpr QFile::Permissions kOwnerFile = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
 constexpr QFile::Permissions kOwnerFolder =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+constexpr QFile::Permissions kOwnerBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 constexpr QFile::Permissions kOthers =
     QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
 
@@ -147,9 +149,36 @@ bool OwnerOnlyFolder(const QString& aPath, QString* aError, bool* aTightened)
     }
     if (!(info.permissions() & kOthers))
         return true;
-    if (!QFile::setPermissions(aPath, (info.permissions() & ~kOthers) | kOwnerFolder))
+    // Only the others lose their access: what the owner allowed himself stays, so that a folder he
+    // made read-only is not made writable behind his back. (The "User" bits say what this process
+    // may do, not the folder's mode, and would give the owner bits he took away.)
+    if (!QFile::setPermissions(aPath, info.permissions() & kOwnerBits))
         return Refused(QStringLiteral("não foi possível restringir a pasta %1 ao seu dono").arg(aPath), aError);
     if (aTightened)
         *aTightened = true;
     return true;
+}
+
+QStringList SaveLeftoversRemove(const QString& aFolder, int aDepth, const QDateTime& aWrittenBefore,
+                                QStringList* aErrors)
+{
+    static const QRegularExpression kLeftover(QStringLiteral(R"(^.+\.[0-9a-f]{6}\.tmp$)"));
+    QStringList removed;
+    const QDir folder(aFolder);
+    const QFileInfoList files =
+        folder.entryInfoList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& file : files) {
+        if (!kLeftover.match(file.fileName()).hasMatch() || file.lastModified() >= aWrittenBefore)
+            continue;
+        QFile leftover(file.filePath());
+        if (leftover.remove())
+            removed.append(file.filePath());
+        else if (aErrors)
+            aErrors->append(QStringLiteral("%1: %2").arg(file.filePath(), leftover.errorString()));
+    }
+    if (aDepth > 0)
+        for (const QFileInfo& sub :
+             folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks))
+            removed += SaveLeftoversRemove(sub.filePath(), aDepth - 1, aWrittenBefore, aErrors);
+    return removed;
 }

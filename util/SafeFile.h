@@ -7,8 +7,10 @@
 // before any byte is written.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 class QIODevice;
 
@@ -66,6 +68,14 @@ bool WriteFileAtomic(const QString& aFileName, const QByteArray& aBytes, QString
 
 // Creates the folder aPath (absolute, "/"-separated) and any missing folder above it, the last
 // one readable by its owner only (0700). An existing folder that others may enter is made
-// owner-only, and aTightened (when given) tells so. False, with aError, when the folder cannot
-// be created or its mode cannot be set.
+// owner-only (the owner's own bits stay as they were), and aTightened (when given) tells so.
+// False, with aError, when the folder cannot be created or its mode cannot be set.
 bool OwnerOnlyFolder(const QString& aPath, QString* aError = nullptr, bool* aTightened = nullptr);
+
+// Removes the temporary files that saves cut short (the program killed, the computer switched off)
+// left beside their targets: files named as TSafeFile names them ("<target>.<6 hex digits>.tmp")
+// in aFolder and, for aDepth 1, in its subfolders, last written before aWrittenBefore. Any other
+// file is left alone. Returns the paths removed; aErrors (when given) gets one line per leftover that
+// could not be removed, with the system's reason.
+QStringList SaveLeftoversRemove(const QString& aFolder, int aDepth, const QDateTime& aWrittenBefore,
+                                QStringList* aErrors = nullptr);

@@ -15,6 +15,7 @@
 #include "app/TfrmLeftBarNorvadel.h"
 #include "app/TfrmSobreNorvadel.h"
 #include "lottery/TfrmConfigEspec.h"
+#include "lottery/TfrmLancaRes.h"
 #include "support/TDesktopAlert.h"
 #include "support/TfrmAlertas.h"
 #include "support/TfrmBasicConfig.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -84,6 +86,8 @@ private Q_SLOTS:
     void helpOpensTheGuideOrTheChm();
     void enterMovesTheFocusLikeTab();
     void endRequestClosesInOrder();
+    void desktopCloseAfterFailedSaveAsksNothing();
+    void saveLeftoversRemovedAtStart();
 
 private:
     std::vector<TWorkScreen> FProgramRows;
@@ -140,6 +144,10 @@ void TestMainWindow::init()
 
 void TestMainWindow::cleanup()
 {
+    // A test that asked the program to end leaves the next one a program that has not been asked.
+    auto* app = static_cast<TNorvadelApplication*>(qApp);
+    app->CloseOnEndRequest(nullptr);
+    app->EndRequestClear();
     for (const TWorkScreen& row : FProgramRows)
         RegisterWorkScreen(row);
 }
@@ -836,6 +844,77 @@ void TestMainWindow::endRequestClosesInOrder()
     QVERIFY(closed.wait(10000));
     QCOMPARE(shell.IniValue(QStringLiteral("Crash.ini"), QStringLiteral("Crash"), QStringLiteral("Crashed")), "0");
     static_cast<TNorvadelApplication*>(qApp)->CloseOnEndRequest(nullptr);
+}
+
+void TestMainWindow::desktopCloseAfterFailedSaveAsksNothing()
+{
+    // At logout no one answers a message: the close must not wait for one.
+    REQUIRE_FILE_MODES();
+    TShell shell;
+    TfrmPrincipalNorvadel* window = shell.Start();
+    window->setLogado(true);
+    QTest::mouseClick(shell.Find<QPushButton>(QStringLiteral("btnLancaConcurso")), Qt::LeftButton);
+    QVERIFY(frmLancaRes);
+    QTRY_VERIFY(frmLancaRes->isVisible());
+    // The contests cannot be written any more: the new contest stays unsaved.
+    const QString data = DataFolder;
+    QVERIFY(SetMode(data, 0500));
+    const auto restore = qScopeGuard([data] { SetMode(data, 0700); });
+    const QStringList drawn{"04", "15", "23", "38", "41", "60"};
+    for (int i = 0; i < 6; ++i)
+        shell.Find<QLineEdit>(QStringLiteral("cxtxtdt%1").arg(i + 1))->setText(drawn[i]);
+    shell.Find<QPushButton>(QStringLiteral("btnResAdd"))->click();
+    const QString failure = QStringLiteral("Não foi possível gravar os concursos em");
+    QVERIFY2(shell.Answers->Messages.filter(failure).size() == 1, qPrintable(shell.Answers->Messages.join('|')));
+    shell.Answers->Messages.clear();
+
+    QSignalSpy closed(window, &TfrmPrincipal::Closed);
+    static_cast<TNorvadelApplication*>(qApp)->CloseOnEndRequest(window);
+    std::raise(SIGTERM);
+    QVERIFY(closed.wait(10000));
+    QVERIFY2(shell.Answers->Messages.isEmpty(), qPrintable(shell.Answers->Messages.join('|')));
+    QVERIFY(shell.Answers->ModalForms.isEmpty());
+    const QString log = shell.ProgramText(QStringLiteral("Log.log"));
+    QCOMPARE(log.count(QStringLiteral("Mensagem não mostrada no encerramento pelo sistema: ") + failure), 1);
+    QCOMPARE(shell.IniValue(QStringLiteral("Crash.ini"), QStringLiteral("Crash"), QStringLiteral("Crashed")), "0");
+
+    // The next start tells it, once.
+    static_cast<TNorvadelApplication*>(qApp)->EndRequestClear();
+    shell.Close();
+    QVERIFY(SetMode(data, 0700));
+    shell.Start();
+    const QList<TDesktopAlert*> alerts = frmAlertas->AlertStack->Shown();
+    QVERIFY(std::any_of(alerts.begin(), alerts.end(),
+                        [&](const TDesktopAlert* aAlert) { return aAlert->MessageText().contains(failure); }));
+    QVERIFY(!QFileInfo::exists(shell.Program(QStringLiteral("Encerramento.txt"))));
+}
+
+void TestMainWindow::saveLeftoversRemovedAtStart()
+{
+    TShell shell;
+    const QString data = shell.Documents() + QStringLiteral("/Obrix/Norvadel");
+    QVERIFY(QDir().mkpath(data + QStringLiteral("/ana")));
+    const QString killed = data + QStringLiteral("/ana/Apostas.inx.3fa2c1.tmp");
+    const QString running = data + QStringLiteral("/Concursos.inx.77e0d4.tmp");
+    const QString program = shell.Program(QStringLiteral("BasicConfig.ini.0c0c0c.tmp"));
+    shell.ProgramFile(QStringLiteral("BasicConfig.ini.0c0c0c.tmp"), "x");
+    for (const QString& name : {killed, running}) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    for (const QString& name : {killed, program}) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+    }
+    shell.Start();
+    QVERIFY(!QFileInfo::exists(killed));
+    QVERIFY(!QFileInfo::exists(program));
+    QVERIFY(QFileInfo::exists(running));
+    const QString log = shell.ProgramText(QStringLiteral("Log.log"));
+    QVERIFY2(log.contains(QStringLiteral("Removidos os arquivos temporários de gravações interrompidas: ")) &&
+                 log.contains(killed) && log.contains(program),
+             qPrintable(log));
 }
 
 int main(int argc, char** argv)

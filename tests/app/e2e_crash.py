@@ -58,8 +58,42 @@ def black_hole():
     return port, [listener] + fillers
 
 
+def crashed(program_folder):
+    with open(os.path.join(program_folder, "Crash.ini"), encoding="utf-8") as crash:
+        marker = crash.read()
+    found = re.search(r"^Crashed=([01])\r?$", marker, re.M)
+    assert found, marker
+    return found.group(1) == "1"
+
+
+def ended_during_the_crash_report(binary):
+    """The desktop ends the session while the start-up crash report waits for an answer: the
+    program ends in order, and the next start shows no crash report."""
+    with Run(binary, "norvadel-e2e-crash-end-") as first:
+        Program(first.app).title("Obrix System BR - Apresentação")
+        first.process.kill()
+        first.process.wait()
+        work, program_folder = first.work, first.program_folder
+        first.owns_work = False
+    try:
+        assert crashed(program_folder)
+        with Run(binary, "norvadel-e2e-crash-end-", work=work) as second:
+            wait_for("the crash report", lambda: find(second.app, pyatspi.ROLE_TEXT, "Relatório de crash"))
+            second.end(signal.SIGTERM)
+        assert not crashed(program_folder)
+        with Run(binary, "norvadel-e2e-crash-end-", work=work) as third:
+            shown = wait_for("the welcome screen or a crash report",
+                             lambda: find(third.app, pyatspi.ROLE_LABEL, "Obrix System BR - Apresentação")
+                             or find(third.app, pyatspi.ROLE_TEXT, "Relatório de crash"))
+            assert shown.getRole() == pyatspi.ROLE_LABEL, "a crash report after an orderly end"
+            third.end(signal.SIGTERM)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     binary = sys.argv[1]
+    ended_during_the_crash_report(binary)
     mails = tempfile.mkdtemp(prefix="norvadel-e2e-mail-")
     smtp_port = free_port()
     environment = dict(os.environ, PYTHONPATH=os.path.join(HERE, "..", "support"))

@@ -7,6 +7,7 @@ Run inside a display and a session bus of its own:
 
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -20,7 +21,38 @@ LOGIN_MESSAGE = ("Você não está logado. Por favor acesse o painel de utilidad
                  "Obrigado!")
 
 
+def crash_marker(program_folder):
+    with open(os.path.join(program_folder, "Crash.ini"), encoding="utf-8") as crash:
+        return crash.read()
+
+
+def ended_during_the_splash(binary):
+    """The desktop ends the session while the splash is still on screen: the program ends in order,
+    and the next start shows no crash report."""
+    with Run(binary, "norvadel-e2e-splash-") as first:
+        # The splash stays three seconds; the program is on the bus from its first window on.
+        shown = wait_for("the splash or the welcome screen",
+                         lambda: find(first.app, pyatspi.ROLE_LABEL, "Inicialização do aplicativo")
+                         or find(first.app, pyatspi.ROLE_LABEL, "Obrix System BR - Apresentação"))
+        assert shown.name == "Inicialização do aplicativo", "the start-up was over before the test could end it"
+        first.end(signal.SIGTERM)
+        work = first.work
+        first.owns_work = False
+    try:
+        marker = crash_marker(os.path.join(work, "programa"))
+        assert re.search(r"^Crashed=0\r?$", marker, re.M), marker
+        with Run(binary, "norvadel-e2e-splash-", work=work) as second:
+            shown = wait_for("the welcome screen or a crash report",
+                             lambda: find(second.app, pyatspi.ROLE_LABEL, "Obrix System BR - Apresentação")
+                             or find(second.app, pyatspi.ROLE_TEXT, "Relatório de crash"))
+            assert shown.getRole() == pyatspi.ROLE_LABEL, "a crash report after an orderly end"
+            second.end(signal.SIGTERM)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
+    ended_during_the_splash(sys.argv[1])
     with Run(sys.argv[1], "norvadel-e2e-") as run:
         app, home = run.app, run.home
         wait_for("the welcome screen", lambda: find(app, pyatspi.ROLE_LABEL, "Obrix System BR - Apresentação"))

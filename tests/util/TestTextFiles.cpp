@@ -12,6 +12,7 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -36,6 +37,10 @@ private Q_SLOTS:
     void writeFileAtomicModes_data();
     void writeFileAtomicModes();
     void ownerOnlyFolder();
+    void ownerOnlyFolderKeepsTheOwnersBits_data();
+    void ownerOnlyFolderKeepsTheOwnersBits();
+    void saveLeftoversRemoved();
+    void saveLeftoverThatCannotBeRemovedIsReported();
 };
 
 void TestTextFiles::win1252RoundTripOfEveryByte()
@@ -263,6 +268,112 @@ void TestTextFiles::ownerOnlyFolder()
     WriteAll(temp.filePath(QStringLiteral("arquivo")), "x");
     QVERIFY(!OwnerOnlyFolder(temp.filePath(QStringLiteral("arquivo/Norvadel")), &error));
     QVERIFY(error.contains(QStringLiteral("arquivo")));
+}
+
+void TestTextFiles::ownerOnlyFolderKeepsTheOwnersBits_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::newRow("open folder") << 0755 << 0700;
+    QTest::newRow("read-only for everyone") << 0555 << 0500;
+    QTest::newRow("read-only for its owner, open to the group") << 0575 << 0500;
+    QTest::newRow("owner may only enter") << 0111 << 0100;
+}
+
+void TestTextFiles::ownerOnlyFolderKeepsTheOwnersBits()
+{
+    // What the owner chose for himself (a read-only data folder) stays: only the others lose access.
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString data = temp.filePath(QStringLiteral("Norvadel"));
+    QVERIFY(QDir().mkdir(data));
+    QVERIFY(SetMode(data, before));
+    const auto restore = qScopeGuard([&] { SetMode(data, 0700); });
+    QString error;
+    bool tightened = false;
+    QVERIFY2(OwnerOnlyFolder(data, &error, &tightened), qPrintable(error));
+    QCOMPARE(ModeText(data), QString::number(after, 8));
+    QVERIFY(tightened);
+}
+
+namespace {
+// Dates aFileName's last write aMinutes back.
+bool WrittenAgo(const QString& aFileName, int aMinutes)
+{
+    QFile file(aFileName);
+    return file.open(QIODevice::ReadWrite) &&
+           file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * aMinutes), QFileDevice::FileModificationTime);
+}
+} // namespace
+
+void TestTextFiles::saveLeftoversRemoved()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString data = temp.filePath(QStringLiteral("Norvadel"));
+    QVERIFY(QDir().mkpath(data + QStringLiteral("/ana/antigos")));
+    const QString contests = data + QStringLiteral("/Concursos.inx");
+    WriteAll(contests, "antigo");
+
+    // A save killed half-way, as the program leaves it: the process ends before its commit.
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        TSafeFile file(contests);
+        if (file.Open())
+            WriteWhole(file.Device(), "novo, pela met", 14);
+        _exit(0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    const QStringList killed = QDir(data).entryList({QStringLiteral("Concursos.inx.*.tmp")}, QDir::Files);
+    QCOMPARE(killed.size(), 1);
+    const QString killedSave = data + QLatin1Char('/') + killed.first();
+
+    const QString betsLeftover = data + QStringLiteral("/ana/Apostas.inx.0a1b2c.tmp");
+    const QString running = data + QStringLiteral("/Logins.inx.ffffff.tmp");       // a save under way right now
+    const QString deeper = data + QStringLiteral("/ana/antigos/x.inx.0a1b2c.tmp"); // below the user folders
+    const QString notOurs = data + QStringLiteral("/ana/notas.tmp");
+    const QString upper = data + QStringLiteral("/ana/Apostas.inx.0A1B2C.tmp");
+    for (const QString& name : {betsLeftover, running, deeper, notOurs, upper})
+        WriteAll(name, "x");
+    for (const QString& name : {killedSave, betsLeftover, deeper, notOurs, upper, contests})
+        QVERIFY(WrittenAgo(name, 60));
+
+    QStringList errors;
+    QStringList removed = SaveLeftoversRemove(data, 1, QDateTime::currentDateTime().addSecs(-600), &errors);
+    removed.sort();
+    QCOMPARE(removed, QStringList({killedSave, betsLeftover}));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+    for (const QString& name : {killedSave, betsLeftover})
+        QVERIFY(!QFileInfo::exists(name));
+    for (const QString& name : {running, deeper, notOurs, upper})
+        QVERIFY2(QFileInfo::exists(name), qPrintable(name));
+    QCOMPARE(ReadAll(contests), QByteArray("antigo"));
+#else
+    QSKIP("Needs fork");
+#endif
+}
+
+void TestTextFiles::saveLeftoverThatCannotBeRemovedIsReported()
+{
+    REQUIRE_FILE_MODES();
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString user = temp.filePath(QStringLiteral("ana"));
+    QVERIFY(QDir().mkdir(user));
+    const QString leftover = user + QStringLiteral("/Apostas.inx.0a1b2c.tmp");
+    WriteAll(leftover, "x");
+    QVERIFY(WrittenAgo(leftover, 60));
+    QVERIFY(SetMode(user, 0500));
+    const auto restore = qScopeGuard([&] { SetMode(user, 0700); });
+    QStringList errors;
+    QVERIFY(SaveLeftoversRemove(temp.path(), 1, QDateTime::currentDateTime(), &errors).isEmpty());
+    QCOMPARE(errors, QStringList{leftover + QStringLiteral(": Permission denied")});
+    QVERIFY(QFileInfo::exists(leftover));
 }
 
 QTEST_GUILESS_MAIN(TestTextFiles)
