@@ -37,10 +37,10 @@ class TRecordingHandler : public Dialogs::TScriptedHandler
 public:
     QStringList PathQuestions; // "kind|title|filter"
 
-    QString Path(const QString& aKind, const QString& aTitle, const QString& aFilter) override
+    QString Path(const QString& aKind, const QString& aTitle, const QString& aFilter, const QString& aFolder) override
     {
         PathQuestions.append(aKind + u'|' + aTitle + u'|' + aFilter);
-        return TScriptedHandler::Path(aKind, aTitle, aFilter);
+        return TScriptedHandler::Path(aKind, aTitle, aFilter, aFolder);
     }
 };
 
