@@ -67,11 +67,18 @@ TGroupStore TBetStore::GroupStore(const QString& aName, const QStringList& aLine
     result.Name = existing.isEmpty() ? aName : existing;
     result.Stored = int(lines.Accepted.size());
     result.Rejected = std::move(lines.Rejected);
-    BetsWrite(aName, lines.Accepted);
+    if (result.Stored > 0)
+        BetsWrite(aName, lines.Accepted);
 
-    result.Message = result.Stored == 1
-                         ? QStringLiteral("Grupo \"%1\" gravado com 1 aposta.").arg(result.Name)
-                         : QStringLiteral("Grupo \"%1\" gravado com %2 apostas.").arg(result.Name).arg(result.Stored);
+    if (result.Stored == 0)
+        result.Message =
+            existing.isEmpty()
+                ? QStringLiteral("Grupo \"%1\" não foi gravado: nenhuma linha é uma aposta.").arg(result.Name)
+                : QStringLiteral("Grupo \"%1\" não foi alterado: nenhuma linha é uma aposta.").arg(result.Name);
+    else if (result.Stored == 1)
+        result.Message = QStringLiteral("Grupo \"%1\" gravado com 1 aposta.").arg(result.Name);
+    else
+        result.Message = QStringLiteral("Grupo \"%1\" gravado com %2 apostas.").arg(result.Name).arg(result.Stored);
     if (!result.Rejected.empty()) {
         result.Message += result.Rejected.size() == 1
                               ? QStringLiteral(" 1 linha foi recusada:")
@@ -105,7 +112,12 @@ QStringList TBetStore::MarksRead()
 void TBetStore::MarksSave(const QStringList& aNames)
 {
     FApostas->WriteMult(aNames, kGrupoSel, MarksSection(), kSelecionados, ipEnd, false, QString());
-    StoreSave();
+    try {
+        StoreSave();
+    } catch (const EInOutError&) {
+        StoreReload();
+        throw;
+    }
 }
 
 void TBetStore::StoreSave()
@@ -124,9 +136,19 @@ void TBetStore::StoreSave()
 void TBetStore::StoreReopen()
 {
     // Saved here, not only when released, so that a change the file did not take is reported
-    // instead of vanishing when the store is read again; the change stays in this store.
-    StoreSave();
+    // instead of vanishing when the store is read again.
+    try {
+        StoreSave();
+    } catch (const EInOutError&) {
+        StoreReload();
+        throw;
+    }
+    StoreReload();
+}
+
+void TBetStore::StoreReload()
+{
+    std::unique_ptr<TManager> reopened = StoreOpen(FFileName);
     FApostas->setiSaveOnFree(false);
-    FApostas.reset();
-    FApostas = StoreOpen(FFileName);
+    FApostas = std::move(reopened);
 }

@@ -4,7 +4,8 @@
 // creation order, its bets in the mult "Apostas", each line enciphered with FirstWord of the
 // login name; the marked groups in the mult "GrupoSel" of header "Selecionados" of the section
 // "Grupos de apostasSel" (not enciphered). Every change is written to the file at once: the
-// store is released (which saves it) and opened again, so what is read next comes from the file.
+// store is released (which saves it) and opened again, so what is read next comes from the file,
+// also when the file did not take the change.
 
 #include "lottery/BetRules.h"
 
@@ -19,7 +20,7 @@ class TManager;
 struct TGroupStore
 {
     QString Name;   // the group as listed (an existing group keeps its spelling)
-    int Stored = 0; // bets written
+    int Stored = 0; // bets written; 0: nothing was written, the group is as it was (or absent)
     std::vector<TBetRejection> Rejected;
     // For the user: how many bets were stored and which lines were refused, and why.
     QString Message;
@@ -51,8 +52,9 @@ public:
     QStringList Bets(const QString& aGroup);
 
     // Stores the lines of the text box as group aName: the lines that pass the bet rules, in
-    // their stored form, replace the group's bets (a new group goes to the end). Throws
-    // Exception with the reason when the name is refused (GroupNameProblem).
+    // their stored form, replace the group's bets (a new group goes to the end). When no line
+    // passes, nothing is written: a group is never emptied, nor made empty, by lines that are
+    // all refused. Throws Exception with the reason when the name is refused (GroupNameProblem).
     TGroupStore GroupStore(const QString& aName, const QStringList& aLines);
     // Replaces a group's bets as they are (after bets were removed from the bet list).
     void BetsWrite(const QString& aGroup, const QStringList& aBets);
@@ -63,8 +65,9 @@ public:
     void MarksSave(const QStringList& aNames);
 
     // Releases the store (saving it) and opens it again from the file. The writes above and
-    // MarksSave throw EInOutError when the file cannot be written; the store then keeps the
-    // change in memory and is not read again.
+    // MarksSave throw EInOutError when the file cannot be written; the change is then dropped
+    // and the store read again, so that it holds what the file holds (and a later save cannot
+    // write a change the user was told had not been saved).
     void StoreReopen();
 
     static QString Section() { return QStringLiteral("Grupos de apostas"); }
@@ -72,6 +75,9 @@ public:
 
 private:
     void StoreSave();
+    // Reads the file into a new store, which then replaces the open one without saving it. The
+    // open store stays usable until then: reading lets events in.
+    void StoreReload();
 
     QString FFileName;
     QString FAddKey;
