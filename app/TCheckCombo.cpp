@@ -102,13 +102,37 @@ void TCheckCombo::paintEvent(QPaintEvent* aEvent)
 
 bool TCheckCombo::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
-    // A click on an entry changes its mark; the list stays open for the next one.
-    if (aWatched == view()->viewport() && aEvent->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(aEvent);
-        const QModelIndex index = view()->indexAt(mouse->position().toPoint());
-        if (QStandardItem* item = FEntries->itemFromIndex(index))
-            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-        return true;
+    // A click on an entry changes its mark; the list stays open for the next one. Only a press
+    // made in the open list counts: the press on the closed box that opens the list is released
+    // over the list (the entry under the mouse), and that release changes nothing.
+    if (aWatched == view()->viewport()) {
+        switch (aEvent->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            const auto* mouse = static_cast<QMouseEvent*>(aEvent);
+            FPressed = mouse->button() == Qt::LeftButton
+                           ? QPersistentModelIndex(view()->indexAt(mouse->position().toPoint()))
+                           : QPersistentModelIndex();
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(aEvent);
+            const QModelIndex index = view()->indexAt(mouse->position().toPoint());
+            const bool clicked = FPressed.isValid() && index == FPressed && mouse->button() == Qt::LeftButton;
+            FPressed = QPersistentModelIndex();
+            if (QStandardItem* item = clicked ? FEntries->itemFromIndex(index) : nullptr)
+                item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            return true;
+        }
+        default:
+            break;
+        }
     }
     return QComboBox::eventFilter(aWatched, aEvent);
+}
+
+void TCheckCombo::hidePopup()
+{
+    FPressed = QPersistentModelIndex();
+    QComboBox::hidePopup();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 // A check combo box: a drop-down list whose entries carry a check mark (checked, unchecked or
-// grayed) and whose closed box shows the captions of the checked entries. A click on an entry in
-// the open list changes its mark and leaves the list open. Each entry has a caption and a short
+// grayed) and whose closed box shows the captions of the checked entries. A click (press and
+// release) on an entry in the open list changes its mark and leaves the list open; opening and
+// closing the list changes no mark. Each entry has a caption and a short
 // description (shown as the entry's tip).
 
 #include <QComboBox>
+#include <QPersistentModelIndex>
 
 class QStandardItemModel;
 
@@ -26,6 +28,7 @@ public:
     QString CheckedText() const;
 
     void showPopup() override;
+    void hidePopup() override;
 
 Q_SIGNALS:
     void MarksChanged();
@@ -38,5 +41,6 @@ private:
     void TextRefresh();
 
     QStandardItemModel* FEntries;
+    QPersistentModelIndex FPressed; // the entry a press in the open list went down on
     QString FText;
 };

@@ -48,6 +48,10 @@ std::vector<TWorkScreen>& Table()
                      };
                  }
                  frmConferencia = new TfrmConferencia(aOwner, std::move(links));
+             } else if (!frmConferencia->iShow()) {
+                 // It could not proceed when last opened (no group marked yet, no contest, a
+                 // logout since): it looks again now.
+                 frmConferencia->ScreenReload();
              }
              return frmConferencia;
          },

@@ -172,7 +172,9 @@ void TfrmApresentaNorvadel::Inicializa() {}
 void TfrmApresentaNorvadel::Clear()
 {
     FrameTop1->Titulo->setText(QStringLiteral("Obrix System BR - Apresentação"));
+    // The summary's rows belong to the user who leaves; its column titles stay.
     FAcertos->CellsClear();
+    FAcertos->HeadingWrite();
     cxMemoNoticias->clear();
 }
 

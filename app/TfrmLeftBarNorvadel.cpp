@@ -98,9 +98,10 @@ void TfrmLeftBarNorvadel::LogonReaction(QObject* aSender)
 void TfrmLeftBarNorvadel::LogoutReaction(QObject* aSender)
 {
     Q_UNUSED(aSender);
-    // A check of the user's groups ends before his screens are emptied.
+    // A check of the user's groups ends before his screens are emptied; the checking screen then
+    // lets go of his contests, results and summary rows.
     if (frmConferencia)
-        frmConferencia->RunStop();
+        frmConferencia->Clear();
     if (frmApresentaNorvadel)
         frmApresentaNorvadel->Clear();
     if (frmCadAposta)

@@ -111,8 +111,22 @@ QString ResultFileNameProblem(const QString& aName)
     return QString();
 }
 
+namespace {
+// The grid rows in aRows ordered newest first: by contest number, highest first, whatever their
+// place in the grid (a contest typed by hand goes on top, and an import of older contests
+// after it goes above it). Rows whose number cannot be read keep their order, after the others.
+void NewestFirst(const std::vector<TContestRow>& aGridRows, std::vector<int>& aRows)
+{
+    const auto number = [&](int aRow) {
+        int value = 0;
+        return TryStrToInt(aGridRows[std::size_t(aRow)].Number.trimmed(), value) ? value : -1;
+    };
+    std::stable_sort(aRows.begin(), aRows.end(), [&](int aLeft, int aRight) { return number(aLeft) > number(aRight); });
+}
+} // namespace
+
 TContestListFill ContestListFill(const std::vector<TContestRow>& aGridRows, bool aNovos, bool aUltimos,
-                                 int aUltimosValue, const std::function<bool(int, int)>& aProgress)
+                                 int aUltimosValue, const TContestListProgress& aProgress)
 {
     TContestListFill fill;
     std::vector<int> rows;
@@ -125,21 +139,23 @@ TContestListFill ContestListFill(const std::vector<TContestRow>& aGridRows, bool
             fill.Show = false;
             return fill;
         }
+        NewestFirst(aGridRows, rows);
     } else if (aUltimos) {
         if (aGridRows.empty()) {
             fill.Message = QStringLiteral("Não há concursos lançados");
             fill.Show = false;
             return fill;
         }
-        const int count = std::min(aUltimosValue, int(aGridRows.size()));
-        for (int r = 0; r < count; ++r)
+        for (int r = 0; r < int(aGridRows.size()); ++r)
             rows.push_back(r);
+        NewestFirst(aGridRows, rows);
+        rows.resize(std::size_t(std::clamp(aUltimosValue, 0, int(rows.size()))));
     }
-    const int maximum = aNovos ? int(aGridRows.size()) : int(rows.size());
-    for (const int r : rows) {
-        if (aProgress && !aProgress(r + 1, maximum))
+    const int maximum = int(rows.size());
+    for (int i = 0; i < maximum; ++i) {
+        const TContestRow& row = aGridRows[std::size_t(rows[std::size_t(i)])];
+        if (aProgress && !aProgress(i + 1, maximum, row))
             break;
-        const TContestRow& row = aGridRows[r];
         fill.Log.append(row.Numbers);
         fill.Entries.push_back({row.Number, row.Numbers, Qt::Checked});
     }

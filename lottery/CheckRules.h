@@ -56,9 +56,12 @@ struct TContestListFill
     QStringList Log;                    // the drawn numbers of each entry, for the progress box
 };
 
-// The contest list from the results grid's data rows (top first) under the options
-// "Usar somente novos concursos" (aNovos: the rows marked "Novo") and "Usar Ultimos"
-// (aUltimos: the newest aUltimosValue rows). aProgress (position, maximum) returning false
-// cancels; the entries taken so far remain.
+// Called before each entry is taken: its position in the list (from 1), the list's length and
+// the grid row it comes from. False cancels; the entries taken so far remain.
+using TContestListProgress = std::function<bool(int aPosition, int aMaximum, const TContestRow& aRow)>;
+
+// The contest list from the results grid's data rows under the options "Usar somente novos
+// concursos" (aNovos: the rows marked "Novo") and "Usar Ultimos" (aUltimos: the aUltimosValue
+// contests with the highest numbers), newest (highest number) first.
 TContestListFill ContestListFill(const std::vector<TContestRow>& aGridRows, bool aNovos, bool aUltimos,
-                                 int aUltimosValue, const std::function<bool(int, int)>& aProgress = {});
+                                 int aUltimosValue, const TContestListProgress& aProgress = {});

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <array>
 #include <cmath>
@@ -51,7 +52,8 @@ QString NumbersFromBoxes(const QStringList& aBoxes)
         if (box.isEmpty())
             return QStringLiteral("None");
         int value = 0;
-        numbers.append(TryStrToInt(box, value) && value >= 0 ? PadLike(value, 60) : box);
+        // Read as ContestBoxesProblem reads it, so that what is stored is what was checked.
+        numbers.append(IsWholeNumber(box, value) && value >= 0 ? PadLike(value, 60) : box);
     }
     return numbers.join(u';');
 }
@@ -138,6 +140,33 @@ QString FormatPrizeValue(const QString& aText)
     if (formatted == u"-,00")
         formatted = QStringLiteral(",00");
     return formatted;
+}
+
+QString PrizeValueShown(const QString& aStored)
+{
+    QString text = aStored.trimmed();
+    if (text.startsWith(QStringLiteral("R$")))
+        text = text.mid(2).trimmed();
+    if (text.isEmpty())
+        return aStored;
+    // A point is a decimal point only in a plain number with no comma and one to two digits
+    // after its single point; otherwise it separates thousands.
+    static const QRegularExpression pointDecimal(QStringLiteral("^-?[0-9]+\\.[0-9]{1,2}$"));
+    static const QRegularExpression brazilian(QStringLiteral("^-?([0-9]{1,3}(\\.[0-9]{3})+|[0-9]*)(,[0-9]+)?$"));
+    double value = 0;
+    bool ok = false;
+    if (pointDecimal.match(text).hasMatch()) {
+        value = text.toDouble(&ok);
+    } else if (brazilian.match(text).hasMatch() && text != u"-" && text != u"," && text != u"-,") {
+        QString plain = text;
+        plain.remove(u'.').replace(u',', u'.');
+        if (plain.startsWith(u'.') || plain.startsWith(QStringLiteral("-.")))
+            plain.insert(plain.indexOf(u'.'), u'0');
+        value = plain.toDouble(&ok);
+    }
+    if (!ok || !std::isfinite(value))
+        return aStored;
+    return QStringLiteral("R$ ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(value, 'f', 2);
 }
 
 namespace {
@@ -231,6 +260,33 @@ QString ContestImportLine(const QString& aLine, TContestRow& aRow)
     aRow.Value = count > 8 ? fields[8].toString() : QString();
     aRow.Sorte.clear();
     return QString();
+}
+
+QString ContestsAddedReport(const QString& aLead, const QString& aOrigin, int aAdded, int aSkipped)
+{
+    if (aAdded == 0) {
+        if (aSkipped == 0)
+            return QStringLiteral("%1: nenhum concurso novo.").arg(aLead);
+        if (aSkipped == 1)
+            return QStringLiteral("%1: nenhum concurso novo. A lista já tem o concurso %2.").arg(aLead, aOrigin);
+        return QStringLiteral("%1: nenhum concurso novo. A lista já tem os %2 concursos %3.")
+            .arg(aLead)
+            .arg(aSkipped)
+            .arg(aOrigin);
+    }
+    QString report = aAdded == 1
+                         ? QStringLiteral("%1: 1 concurso novo foi adicionado à lista").arg(aLead)
+                         : QStringLiteral("%1: %2 concursos novos foram adicionados à lista").arg(aLead).arg(aAdded);
+    if (aSkipped == 1)
+        report += QStringLiteral("; 1 concurso %1 já estava na lista e foi ignorado").arg(aOrigin);
+    else if (aSkipped > 1)
+        report += QStringLiteral("; %1 concursos %2 já estavam na lista e foram ignorados").arg(aSkipped).arg(aOrigin);
+    return report + u'.';
+}
+
+QString ImportReport(int aAdded, int aSkipped)
+{
+    return ContestsAddedReport(QStringLiteral("Arquivo importado"), QStringLiteral("do arquivo"), aAdded, aSkipped);
 }
 
 TContestImport ContestImportRun(const QStringList& aLines, TContestGrid& aGrid,

@@ -10,9 +10,9 @@
 
 #include <functional>
 
-// The six box texts joined by ";" in box order; "None" when a box is empty. Whole numbers
-// get two digits as imported ones do (4 becomes 04), so that a contest typed by hand and the
-// same contest imported read alike; other texts are kept as typed.
+// The six box texts joined by ";" in box order; "None" when a box is empty. Whole numbers,
+// blanks around them aside, get two digits as imported ones do (" 4" becomes 04), so that a
+// contest typed by hand and the same contest imported read alike; other texts are kept as typed.
 QString NumbersFromBoxes(const QStringList& aBoxes);
 
 // Why the six number boxes of a contest typed by hand cannot be stored, naming the first box
@@ -34,6 +34,13 @@ QString ContestCellEdit(const TContestGrid& aGrid, int aRow, int aColumn, const 
 // a number (an empty box included).
 QString FormatPrizeValue(const QString& aText);
 
+// A stored prize value as the contest list shows it, in one money form whatever form it was
+// typed or imported in: "R$ 2.307.162,23", "R$ 0,50". Read are the typed form (",50",
+// "1.234,50"), the operator's ("R$2.307.162,23") and a plain number with a decimal point
+// ("2307162.23"). A text that reads as none of them is shown as stored; the stored text itself
+// is never changed.
+QString PrizeValueShown(const QString& aStored);
+
 // What an import did. The contests read before a bad line stay in the grid.
 struct TContestImport
 {
@@ -44,6 +51,13 @@ struct TContestImport
     bool Cancelled = false;
     QStringList Log; // "01216 - 04;15;23;38;41;60;" for every contest line read
 };
+
+// What the results screen says once the contests read from a file or a download are in: aLead
+// ("Arquivo importado"), then how many were new and, when aSkipped is not 0, how many the list
+// already had. aOrigin names where they came from in that sentence ("do arquivo").
+QString ContestsAddedReport(const QString& aLead, const QString& aOrigin, int aAdded, int aSkipped);
+// What "Carregar do arquivo" says after an import that read the whole file.
+QString ImportReport(int aAdded, int aSkipped);
 
 // Reads one contest line of an import file: tab-separated number, six drawn numbers,
 // winners and prize (further fields ignored). Empty when the line is a contest; else why not.

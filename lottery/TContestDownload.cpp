@@ -1,5 +1,6 @@
 #include "lottery/TContestDownload.h"
 
+#include "lottery/ContestRules.h"
 #include "util/IniFile.h"
 #include "util/VersionInfo.h"
 
@@ -44,12 +45,10 @@ TDownloadSettings DownloadSettingsRead(const QString& aProgramFolder)
 
 QString DownloadReport(int aAdded, int aSkipped)
 {
-    if (aAdded == 0)
-        return QStringLiteral("Resultados baixados: nenhum concurso novo. A lista já tem os %1 concursos da planilha.")
-            .arg(aSkipped);
-    if (aAdded == 1)
-        return QStringLiteral("Resultados baixados: 1 concurso novo foi adicionado à lista.");
-    return QStringLiteral("Resultados baixados: %1 concursos novos foram adicionados à lista.").arg(aAdded);
+    // The operator's sheet holds the whole history, so the contests already listed are worth
+    // telling only when none was new.
+    return ContestsAddedReport(QStringLiteral("Resultados baixados"), QStringLiteral("da planilha"), aAdded,
+                               aAdded == 0 ? aSkipped : 0);
 }
 
 TContestDownload::TContestDownload(QObject* aParent) : QObject(aParent), FSilence(new QTimer(this))

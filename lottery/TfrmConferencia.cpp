@@ -19,7 +19,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -268,7 +271,15 @@ TfrmConferencia::TfrmConferencia(QWidget* aParent, TLinks aLinks)
     stgResResultados->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     stgResResultados->verticalHeader()->setMinimumSectionSize(15);
     stgResResultados->verticalHeader()->setDefaultSectionSize(15);
-    const int widths[5] = {74, 114, 243, 138, 106};
+    // The drawn numbers and the bets are read whole: their columns are at least as wide as the
+    // longest text they can hold (six drawn numbers; a bet of fifteen).
+    const QFontMetrics metrics(stgResResultados->font());
+    const int padding = 2 * stgResResultados->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    const auto fits = [&](int aNumbers) {
+        QStringList numbers(aNumbers, QStringLiteral("00"));
+        return metrics.horizontalAdvance(numbers.join(u';')) + padding;
+    };
+    const int widths[5] = {74, std::max(114, fits(6)), std::max(243, fits(15)), 138, 106};
     for (int column = 0; column < 5; ++column)
         stgResResultados->setColumnWidth(column, widths[column]);
     stgResResultados->horizontalHeader()->setStretchLastSection(true);
@@ -350,7 +361,7 @@ void TfrmConferencia::ContestListFill()
     const TfrmConfigEspec* settings = Settings(this);
     const std::vector<TContestRow> rows = frmLancaRes->iGridRows();
     const QPointer<TfrmConferencia> self(this);
-    const auto progress = [&](int aPosition, int aMaximum) {
+    const auto progress = [&](int aPosition, int aMaximum, const TContestRow& aRow) {
         if (!self || !FdlgProgress)
             return false;
         FdlgProgress->set_iMax(aMaximum);
@@ -359,7 +370,7 @@ void TfrmConferencia::ContestListFill()
             return false;
         if (FdlgProgress->_iResultado() == prCancel)
             return false;
-        FdlgProgress->insLog(rows[std::size_t(aPosition - 1)].Numbers);
+        FdlgProgress->insLog(aRow.Numbers);
         return true;
     };
     const TContestListFill fill =
@@ -468,8 +479,19 @@ void TfrmConferencia::RunControlsEnable(bool aEnable)
 
 void TfrmConferencia::btnResProcessarClick()
 {
-    if (!Logado || FBusy || FEngine.State() != stpStoped || !GroupsReady() || !iCheckeds())
+    if (!Logado || FBusy || FRunning || FEngine.State() != stpStoped)
         return;
+    if (!GroupsReady()) {
+        Dialogs::Message(this, QStringLiteral("Nenhum grupo de apostas marcado para a conferência. Marque os grupos "
+                                              "na janela de cadastro de apostas e clique em \"Recarregar...\"."));
+        return;
+    }
+    if (!iCheckeds()) {
+        Dialogs::Message(this, QStringLiteral("Nenhum concurso escolhido. Marque os concursos em \"Concursos "
+                                              "cadastrados\" ou clique em \"Recarregar...\"."));
+        cxchkcomboConcursos->setFocus();
+        return;
+    }
     std::vector<TContestEntry> entries;
     for (int i = 0; i < cxchkcomboConcursos->EntryCount(); ++i)
         entries.push_back(
@@ -480,6 +502,7 @@ void TfrmConferencia::btnResProcessarClick()
     pbBarResult->setValue(0);
     FEngine.Start(entries, groups, SummaryLevels(), FResults->Rows(), FSummary ? &FSummary->Rows() : nullptr);
     FRunEnding = false;
+    FRunning = true;
     // The bet groups screen closing ends the run before it lets its groups go.
     const QMetaObject::Connection betsClosing =
         frmCadAposta ? connect(frmCadAposta, &TfrmBasic::Closing, this, &TfrmConferencia::RunStop)
@@ -523,6 +546,9 @@ void TfrmConferencia::btnResProcessarClick()
     pbBarResult->setValue(0);
     RunControlsEnable(true);
     FRunEnding = false;
+    FRunning = false;
+    if (FClearPending)
+        Empty();
 }
 
 void TfrmConferencia::PauseWait()
@@ -582,6 +608,34 @@ void TfrmConferencia::RunStop()
 void TfrmConferencia::FormClose()
 {
     RunStop();
+}
+
+void TfrmConferencia::Clear()
+{
+    RunStop();
+    if (FRunning || FBusy) {
+        FClearPending = true;
+        return;
+    }
+    Empty();
+}
+
+void TfrmConferencia::Empty()
+{
+    FClearPending = false;
+    ProgressClose();
+    cxchkcomboConcursos->hidePopup();
+    cxchkcomboConcursos->EntriesClear();
+    FResults->Change([](TResultsModel& aRows) { aRows.Clear(); });
+    if (FSummary)
+        FSummary->Change([](TResultsModel& aRows) { aRows.Clear(); });
+    edtResultFileName->setText(QStringLiteral("Resultado concurso xxxx"));
+    cbbBuscarPor->setCurrentText(QStringLiteral("Sena"));
+    FLinha = 0;
+    pgcResultadosControle->setCurrentIndex(0);
+    lblPausado->hide();
+    // The next opening builds the list again from the next user's groups.
+    FShow = false;
 }
 
 void TfrmConferencia::pgcResultadosControleChange(int aIndex)
@@ -655,7 +709,9 @@ void TfrmConferencia::btn2Click()
     } catch (const EInOutError& e) {
         LogErrorMessage(e.Message());
         Dialogs::Message(this, e.Message());
+        return;
     }
+    Dialogs::Message(this, QStringLiteral("Resultados salvos em %1").arg(QDir::toNativeSeparators(fileName)));
 }
 
 void TfrmConferencia::btnAbrirResultSalvoClick()
@@ -695,6 +751,11 @@ void TfrmConferencia::btnAbrirResultSalvoClick()
         return;
     ClientArea()->setEnabled(true);
     FBusy = false;
+    if (FClearPending) {
+        // The user who asked for the file has logged out meanwhile: it is not shown to the next.
+        Empty();
+        return;
+    }
     if (!error.isEmpty()) {
         LogErrorMessage(error);
         Dialogs::Message(this, error);

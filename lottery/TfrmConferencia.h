@@ -71,6 +71,11 @@ public:
     // Ends a run that plays or is paused where it stands (a contest boundary) and gives the
     // controls back; nothing when no run goes on.
     void RunStop();
+    // Empties the screen of the user's data at logout: the contest list, the results, the
+    // welcome screen's summary rows, the file name and the search. A run or a file read under
+    // way ends first; the screen is emptied as soon as it has, and offers the next user's
+    // contests again at the next opening.
+    void Clear();
 
     // How often, in ms, a run and the filling of the contest list let the window handle its
     // events; 0 lets it after every contest (the tests act between contests).
@@ -135,6 +140,8 @@ private:
     std::array<bool, 6> SummaryLevels();
     std::vector<TBetGroup> CheckedGroups() const;
     void ProgressClose();
+    // Empties the screen now (Clear, once nothing is under way).
+    void Empty();
 
     TLinks FLinks;
     QPointer<TResultsTableModel> FSummary;
@@ -144,8 +151,10 @@ private:
     int FLinha = 0;         // the grid row (1 = the top data row) where the last search stopped
     bool FDirection = true; // searching downwards
     bool FShow = true;
-    bool FRunEnding = false; // a close or logout ends the run where it stands
-    bool FBusy = false;      // a results file is being read
+    bool FRunEnding = false;    // a close or logout ends the run where it stands
+    bool FBusy = false;         // a results file is being read
+    bool FRunning = false;      // btnResProcessarClick's loop is under way
+    bool FClearPending = false; // a logout came while a run or a read was under way
     qint64 FLastPump = 0;
 };
 

@@ -23,6 +23,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStyle>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,6 +135,9 @@ QVariant TContestTableModel::data(const QModelIndex& aIndex, int aRole) const
 {
     if (!aIndex.isValid() || (aRole != Qt::DisplayRole && aRole != Qt::EditRole && aRole != Qt::AccessibleTextRole))
         return QVariant();
+    // Prize values are shown in one money form; an edit starts from the text as stored.
+    if (aIndex.column() == 2 && aRole != Qt::EditRole)
+        return PrizeValueShown(Cell(aIndex.row(), aIndex.column()));
     return Cell(aIndex.row(), aIndex.column());
 }
 
@@ -243,9 +248,12 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
     setObjectName(QStringLiteral("frmLancaRes"));
     setWindowTitle(QStringLiteral("Lançamento de resultados"));
     setAccessibleName(windowTitle());
-    // The operator's own results spreadsheet is offered beside the text file.
+    // Every kind of contest file at once first; the operator's own results spreadsheet is offered
+    // beside the text file, and any other file is read as text.
     dlgOpen1 = {QStringLiteral("Arquivo separado por tabulação"),
-                QStringLiteral("Texto por tabulação (*.txt);;Planilha de resultados (*.xlsx)"), QStringLiteral("txt")};
+                QStringLiteral("Arquivos de concursos (*.txt *.tsv *.xlsx);;Texto por tabulação (*.txt);;Planilha de "
+                               "resultados (*.xlsx);;Todos os arquivos (*)"),
+                QStringLiteral("txt")};
 
     jvRichEdtLinkMega = new TLinkBox(ClientArea());
     jvRichEdtLinkMega->setObjectName(QStringLiteral("jvRichEdtLinkMega"));
@@ -343,7 +351,7 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
     FModel = new TContestTableModel(FGrid, this);
     connect(FModel, &TContestTableModel::EditRefused, this,
             [this](const QString& aReason) { Dialogs::Message(this, aReason); });
-    connect(FModel, &TContestTableModel::Edited, this, [this] { FModified = true; });
+    connect(FModel, &TContestTableModel::Edited, this, &TfrmLancaRes::GridChanged);
     stgResults = new QTableView(ClientArea());
     stgResults->setObjectName(QStringLiteral("stgResults"));
     stgResults->setAccessibleName(QStringLiteral("Concursos"));
@@ -352,9 +360,14 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
     stgResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     stgResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     stgResults->horizontalHeader()->setStretchLastSection(true);
+    // The drawn numbers and the prize values are read whole.
+    const QFontMetrics metrics(stgResults->font());
+    const int padding = 2 * stgResults->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
     stgResults->setColumnWidth(0, 80);
-    stgResults->setColumnWidth(1, 160);
-    stgResults->setColumnWidth(2, 140);
+    stgResults->setColumnWidth(1,
+                               std::max(160, metrics.horizontalAdvance(QStringLiteral("00;00;00;00;00;00")) + padding));
+    stgResults->setColumnWidth(
+        2, std::max(140, metrics.horizontalAdvance(PrizeValueShown(QStringLiteral("999999999,99"))) + padding));
     stgResults->setColumnWidth(3, 90);
 
     jvRichEdtImport = new QPlainTextEdit(ClientArea());
@@ -385,16 +398,16 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
     FdlgProgress->set_iMin(0);
     FdlgProgress->set_iMax(100);
     FdlgProgress->set_iPosicao(0);
-    FdlgProgress->insLog(QStringLiteral("Inicializando..."));
+    // Showing the dialog empties its lines: the first one goes in afterwards, or nobody sees it.
     FdlgProgress->MostraForm();
+    FdlgProgress->insLog(QStringLiteral("Inicializando..."));
     FrameTop1->Titulo->setText(QStringLiteral("Obrix System BR - Lançamento de resultados"));
     FdlgProgress->set_iPosicao(15);
-    FdlgProgress->insLog(QStringLiteral("Caption alterada."));
     FSection = QStringLiteral("Concursos");
     FConcursosFileName = ContestsFileName(DataFolder);
     StoreOpen();
     FdlgProgress->set_iPosicao(50);
-    FdlgProgress->insLog(QStringLiteral("Manager pronto..."));
+    FdlgProgress->insLog(QStringLiteral("Arquivo de concursos lido..."));
     FdlgProgress->set_iPosicao(80);
     FdlgProgress->insLog(QStringLiteral("Atualização efetuada..."));
     FdlgProgress->insLog(QStringLiteral("Carregando Concursos..."));
@@ -538,7 +551,7 @@ void TfrmLancaRes::btnResAddClick()
                           QString::number(seResGanhadores->value()), QStringLiteral("Novo")};
     if (FGrid.ContestRowInsert(row)) {
         FModel->Sync();
-        FModified = true;
+        GridChanged();
     }
     seResConcurso->setValue(seResConcurso->value() + 1);
     edtResVPago->clear();
@@ -565,6 +578,8 @@ void TfrmLancaRes::btnLoadFromFileClick()
     if (!fileName.isEmpty())
         import = ImportRun(fileName);
     ImportEnd(import, QStringLiteral("Importação de concursos de \"%1\": %2").arg(fileName, import.Error));
+    if (!fileName.isEmpty() && import.Error.isEmpty() && !import.Cancelled)
+        Dialogs::Message(this, ImportReport(import.Added, import.Skipped));
 }
 
 void TfrmLancaRes::ImportEnd(const TContestImport& aImport, const QString& aLogged)
@@ -615,7 +630,7 @@ TContestImport TfrmLancaRes::ImportRun(const QStringList& aLines)
     TContestImport import = ContestImportRun(aLines, FGrid, progress);
     FModel->Sync();
     if (import.Added > 0)
-        FModified = true;
+        GridChanged();
     if (FdlgProgress && !import.Log.isEmpty())
         FdlgProgress->insLog(import.Log.last());
     return import;
@@ -697,10 +712,17 @@ void TfrmLancaRes::ContestsSave()
     cxgrpbx1->setEnabled(false);
     ProgressVisible(true);
     jvGradPBar1->setRange(0, 100);
-    ::ContestsSave(*FConcursos, FGrid);
-    FConcursos->Save(FConcursosFileName);
+    // Writing the file pumps events, and the grid stays editable meanwhile: a change made after
+    // the grid was copied into the store is written by another pass, not marked saved unwritten.
+    bool failed = false;
+    quint64 written = 0;
+    do {
+        written = FChanges;
+        ::ContestsSave(*FConcursos, FGrid);
+        FConcursos->Save(FConcursosFileName);
+        failed = FConcursos->Status().HasStatus(stFileSaveFail);
+    } while (!failed && written != FChanges);
     jvGradPBar1->setValue(0);
-    const bool failed = FConcursos->Status().HasStatus(stFileSaveFail);
     if (!failed)
         FModified = false;
     ProgressVisible(false);
@@ -712,6 +734,12 @@ void TfrmLancaRes::ContestsSave()
         LogErrorMessage(message);
         Dialogs::Message(this, message);
     }
+}
+
+void TfrmLancaRes::GridChanged()
+{
+    FModified = true;
+    ++FChanges;
 }
 
 void TfrmLancaRes::edtResVPagoExit()

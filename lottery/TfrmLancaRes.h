@@ -148,6 +148,8 @@ public:
 
     // The handlers.
     void btnResAddClick();
+    // Imports the contest file the user chooses; an import that read the whole file says how
+    // many contests were new and how many were already listed.
     void btnLoadFromFileClick();
     // Downloads the spreadsheet from the address of Resultados.ini and imports it as
     // btnLoadFromFileClick does; the message then says how many contests were new.
@@ -174,6 +176,8 @@ private:
     void ImportEnd(const TContestImport& aImport, const QString& aLogged);
     void DownloadProgress(qint64 aReceived, qint64 aTotal);
     void DownloadFinished();
+    // The grid now holds what Concursos.inx does not (a contest added or imported, a cell edited).
+    void GridChanged();
     void ProgressCreate();
     void ProgressClose();
     void ProgressVisible(bool aVisible);
@@ -189,6 +193,7 @@ private:
     TContestTableModel* FModel;
     QString FLinkFileName;
     bool FModified = false; // the grid holds what Concursos.inx does not
+    quint64 FChanges = 0;   // changes of the grid so far: a save knows whether one came while it wrote
     bool FBusy = false;     // a save or an import runs: the buttons that start one wait
     int FShownPercent = -1;
     QElapsedTimer FProgressClock; // since the bar and label last changed

@@ -351,14 +351,15 @@ void TestMainWindow::loginStateSetsWelcomeTitle()
     window->setLogado(false);
     QVERIFY(!Logado);
     QCOMPARE(frmApresentaNorvadel->FrameTop1->Titulo->text(), "Obrix System BR - Buscando o futuro");
-    // The logout reaction empties the welcome screen, keeping the summary's rows.
+    // The logout reaction empties the welcome screen: the summary's rows are emptied, its column
+    // titles stay.
     const int rows = frmApresentaNorvadel->advstrngrdAcertos->model()->rowCount();
     static_cast<TfrmLeftBarNorvadel*>(window->FLeftBar.get())->LogoutReaction(nullptr);
     QCOMPARE(frmApresentaNorvadel->FrameTop1->Titulo->text(), "Obrix System BR - Apresentação");
     QVERIFY(NewsLines(shell).isEmpty());
     QAbstractItemModel* grid = frmApresentaNorvadel->advstrngrdAcertos->model();
     QCOMPARE(grid->rowCount(), rows);
-    QCOMPARE(grid->headerData(0, Qt::Horizontal).toString(), QString());
+    QCOMPARE(grid->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Concurso"));
 }
 
 void TestMainWindow::workScreenOpensOnceThroughTheRecipe()

@@ -85,6 +85,7 @@ private Q_SLOTS:
     void contestListCancel();
     void secondPressWhileTheListFills();
     void popupMarks();
+    void openingTheListChangesNoMark();
     void notReadyDoesNothing();
     void search();
     void clearGrid();
@@ -95,6 +96,7 @@ private Q_SLOTS:
     void refusedResultFileName();
     void runEndsBeforeAScreenGoes_data();
     void runEndsBeforeAScreenGoes();
+    void logoutLeavesNothingForTheNextUser();
 
 private:
     // Starts the window, registers and logs in kUser, stores the contests (top first) and the
@@ -241,6 +243,11 @@ void TestCheckScreen::runFillsTheGridFromTheTop()
 
     Process();
     QCOMPARE(ResultRows(), ExampleRows());
+    // The drawn numbers and the bets are shown whole.
+    const QTableView* grid = frmConferencia->stgResResultados;
+    for (const int column : {1, 2})
+        QVERIFY2(grid->fontMetrics().horizontalAdvance(kSena) < grid->columnWidth(column),
+                 qPrintable(QString::number(column)));
     // Quadras, Quinas and Senas go to the welcome screen's summary, in the grid's order.
     const QList<TRow> summary = SummaryRows();
     QCOMPARE(summary.size(), 3);
@@ -490,13 +497,40 @@ void TestCheckScreen::popupMarks()
     QCOMPARE(states(), QList<Qt::CheckState>({Qt::Checked, Qt::PartiallyChecked, Qt::Checked}));
     action("Desmarcartudo1")->trigger();
     QCOMPARE(states(), QList<Qt::CheckState>({Qt::Unchecked, Qt::PartiallyChecked, Qt::Unchecked}));
-    // Only checked entries are processed: none now.
+    // Only checked entries are processed: none now, and the player is told.
     Process();
     QCOMPARE(ResultRows().size(), 1);
+    QCOMPARE(FShell->Answers->Messages,
+             QStringList{"Nenhum concurso escolhido. Marque os concursos em \"Concursos cadastrados\" ou clique em "
+                         "\"Recarregar...\"."});
     list->StateSet(2, Qt::Checked);
     Process();
     QCOMPARE(ResultRows().at(1), Heading("01229", "A"));
     QCOMPARE(ResultRows().size(), 4);
+}
+
+void TestCheckScreen::openingTheListChangesNoMark()
+{
+    STEP(Ready({kNewer, kOlder}, {{"A", {kSena}}}));
+    TCheckCombo* list = frmConferencia->cxchkcomboConcursos;
+    QAbstractItemView* entries = list->view();
+    const auto entryAt = [&](int aRow) { return entries->visualRect(entries->model()->index(aRow, 0)).center(); };
+    // The press that opens the list is released over the entry under the mouse: no mark changes.
+    QTest::mousePress(list, Qt::LeftButton);
+    QTRY_VERIFY(entries->isVisible());
+    QTest::mouseRelease(entries->viewport(), Qt::LeftButton, {}, entryAt(list->currentIndex()));
+    QTest::mouseRelease(entries->viewport(), Qt::LeftButton, {}, entryAt(1));
+    QCOMPARE(Entries(Qt::Checked), QStringList({"01231", "01230"}));
+    // A click on an entry of the open list changes its mark, and the list stays open.
+    QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, entryAt(1));
+    QCOMPARE(Entries(Qt::Checked), QStringList({"01231"}));
+    QVERIFY(entries->isVisible());
+    QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, entryAt(1));
+    QCOMPARE(Entries(Qt::Checked), QStringList({"01231", "01230"}));
+    // Closing it changes nothing either.
+    QTest::keyClick(entries, Qt::Key_Escape);
+    QTRY_VERIFY(!entries->isVisible());
+    QCOMPARE(list->CheckedText(), QStringLiteral("01231; 01230"));
 }
 
 void TestCheckScreen::notReadyDoesNothing()
@@ -512,7 +546,18 @@ void TestCheckScreen::notReadyDoesNothing()
     QVERIFY(!frmConferencia->isVisible());
     Process();
     QCOMPARE(ResultRows().size(), 1);
-    QVERIFY(FShell->Answers->Messages.isEmpty());
+    QCOMPARE(FShell->Answers->Messages,
+             QStringList{"Nenhum grupo de apostas marcado para a conferência. Marque os grupos na janela de cadastro "
+                         "de apostas e clique em \"Recarregar...\"."});
+
+    // Once the group is marked, "Conferir jogos" opens the screen with the contests.
+    frmCadAposta->lstListaGruposDisponiveis->item(0)->setCheckState(Qt::Checked);
+    STEP(Open());
+    QVERIFY(frmConferencia->iShow());
+    QVERIFY(frmConferencia->isVisible());
+    QCOMPARE(Entries(Qt::Checked), QStringList({"01231"}));
+    Process();
+    QCOMPARE(ResultRows().at(1), Heading("01231", "A"));
 }
 
 void TestCheckScreen::search()
@@ -560,11 +605,6 @@ void TestCheckScreen::clearGrid()
     QTest::keyClick(frmConferencia->lblResLimpaGrade, Qt::Key_Space);
     QCOMPARE(ResultRows(), QList<TRow>{Blank()});
     QCOMPARE(SummaryRows().size(), 3); // the summary keeps its rows
-    // Nobody logged in: nothing is cleared.
-    Process();
-    STEP(FShell->LogOut());
-    QTest::keyClick(frmConferencia->lblResLimpaGrade, Qt::Key_Space);
-    QCOMPARE(ResultRows(), ExampleRows());
 }
 
 void TestCheckScreen::saveThenReadBackAndTheCommandLine()
@@ -573,6 +613,8 @@ void TestCheckScreen::saveThenReadBackAndTheCommandLine()
     Process();
     QCOMPARE(frmConferencia->edtResultFileName->text(), QStringLiteral("Resultado concurso xxxx"));
     frmConferencia->btn2->click();
+    QCOMPARE(FShell->Answers->Messages,
+             QStringList{"Resultados salvos em " + UserPath(QStringLiteral("Resultado concurso xxxx.Result"))});
     const QByteArray saved = ReadAll(UserPath(QStringLiteral("Resultado concurso xxxx.Result")));
     QVERIFY(saved.startsWith("\t\t\t\t\r\n01231\t<- Concurso\tGrupo: C\t\t\r\n"));
     QVERIFY(saved.contains("01230\t04;15;23;38;41;60\t01;02;03;10;20;30\tNone\tNone\r\n"));
@@ -704,11 +746,12 @@ void TestCheckScreen::runEndsBeforeAScreenGoes()
     });
     Process();
     QCOMPARE(frmConferencia->iStatusPlay(), stpStoped);
-    // One contest processed (two when the pause waited for the second), nothing after.
+    // One contest processed (two when the pause waited for the second), nothing after; a logout
+    // then takes the user's results away.
     int headings = 0;
     for (const TRow& row : ResultRows())
         headings += row[1] == u"<- Concurso" ? 1 : 0;
-    QCOMPARE(headings, 2);
+    QCOMPARE(headings, what == u"logout" ? 0 : 2);
     QVERIFY(!frmConferencia->btnPlay->isVisible());
     // The groups, their bets and marks are as they were.
     TBetStore bets(UserFolder, kUser);
@@ -718,6 +761,50 @@ void TestCheckScreen::runEndsBeforeAScreenGoes()
     if (what == u"window")
         QCOMPARE(FShell->IniValue(QStringLiteral("Crash.ini"), QStringLiteral("Crash"), QStringLiteral("Crashed")),
                  QStringLiteral("0"));
+}
+
+void TestCheckScreen::logoutLeavesNothingForTheNextUser()
+{
+    STEP(Ready({kNewer, kOlder}, {{"A", {kSena, kTerno}}, {"B", {kQuadra}}, {"C", {}}}));
+    frmConferencia->edtResultFileName->setText(QStringLiteral("Conferência Ana 1231"));
+    Process();
+    QCOMPARE(ResultRows(), ExampleRows());
+    QCOMPARE(SummaryRows().size(), 3);
+
+    STEP(FShell->LogOut());
+    QCOMPARE(frmConferencia->cxchkcomboConcursos->EntryCount(), 0);
+    QCOMPARE(ResultRows(), QList<TRow>{Blank()});
+    for (const TRow& row : SummaryRows())
+        QCOMPARE(row, Blank());
+    const QAbstractItemModel* summary = frmApresentaNorvadel->advstrngrdAcertos->model();
+    QCOMPARE(summary->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Concurso"));
+    QCOMPARE(summary->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Sorte"));
+    QCOMPARE(frmConferencia->edtResultFileName->text(), QStringLiteral("Resultado concurso xxxx"));
+
+    // The next user finds nothing of Ana's, and the screen works for her own groups.
+    const QString bia = QStringLiteral("Bia");
+    const QString biaFolder = FShell->Documents() + QStringLiteral("/Obrix/Norvadel/") + bia;
+    QVERIFY(QDir().mkpath(biaFolder));
+    {
+        TBetStore bets(biaFolder, bia);
+        bets.GroupStore(QStringLiteral("Da Bia"), {kQuadra});
+        bets.MarksSave({QStringLiteral("Da Bia")});
+    }
+    STEP(FShell->Register(bia, kSenha));
+    STEP(FShell->LogIn(bia, kSenha));
+    STEP(Open());
+    QCOMPARE(ResultRows(), QList<TRow>{Blank()});
+    QCOMPARE(Entries(Qt::Checked), QStringList({"01231", "01230"}));
+    FShell->Answers->Messages.clear();
+    frmConferencia->btn2->click();
+    QCOMPARE(FShell->Answers->Messages,
+             QStringList{"Resultados salvos em " + biaFolder + QStringLiteral("/Resultado concurso xxxx.Result")});
+    QCOMPARE(ReadAll(biaFolder + QStringLiteral("/Resultado concurso xxxx.Result")), QByteArray("\t\t\t\t\r\n"));
+    FShell->Answers->PathFolders.clear();
+    frmConferencia->btnAbrirResultSalvo->click();
+    QCOMPARE(FShell->Answers->PathFolders, QStringList{biaFolder});
+    Process();
+    QCOMPARE(ResultRows().at(1), Heading("01231", "Da Bia"));
 }
 
 int main(int aArgc, char** aArgv)

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -40,8 +41,10 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
+    void openingShowsItsStepsToThePlayer();
     void contestAddedByHand();
     void existingNumberIsNotAddedAgain();
+    void drawTypedWithBlanksIsStoredAsRead();
     void refusedDraw_data();
     void refusedDraw();
     void import_data();
@@ -54,6 +57,7 @@ private Q_SLOTS:
     void cancelInTheProgressDialogStopsTheDownload();
     void edit_data();
     void edit();
+    void editDuringASaveIsWritten();
     void contestsAndLinkSurviveARestart();
     void linkFileFallsBackToTheConfigurationFolder();
     void linkOpensInTheBrowser();
@@ -132,12 +136,40 @@ QString TestContestScreen::ImportFile(const QByteArray& aText) const
     return name;
 }
 
+// The texts of a grid row as stored (the prize value is shown in the money form; an edit starts
+// from the stored text).
 QStringList TestContestScreen::Row(int aRow) const
 {
     QStringList cells;
     for (int c = 0; c < 5; ++c)
-        cells.append(Grid()->model()->index(aRow, c).data().toString());
+        cells.append(Grid()->model()->index(aRow, c).data(Qt::EditRole).toString());
     return cells;
+}
+
+// Keeps what every progress dialog showed when it closed.
+class TProgressLines : public QObject
+{
+public:
+    QStringList Shown;
+
+protected:
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override
+    {
+        if (aEvent->type() == QEvent::Close)
+            if (const auto* dialog = qobject_cast<TfrmDlgProgress*>(aWatched))
+                Shown.append(dialog->MemoText->toPlainText());
+        return false;
+    }
+};
+
+void TestContestScreen::openingShowsItsStepsToThePlayer()
+{
+    TProgressLines lines;
+    qApp->installEventFilter(&lines);
+    STEP(Restart());
+    qApp->removeEventFilter(&lines);
+    QCOMPARE(lines.Shown, QStringList{"Finalizado.\nCarregando Concursos...\nAtualização efetuada...\nArquivo de "
+                                      "concursos lido...\nInicializando..."});
 }
 
 void TestContestScreen::contestAddedByHand()
@@ -186,6 +218,25 @@ void TestContestScreen::existingNumberIsNotAddedAgain()
     QCOMPARE(Ctl<QSpinBox>("seResConcurso")->value(), 1217);
     QVERIFY(Ctl<QLineEdit>("cxtxtdt1")->text().isEmpty());
     QVERIFY(FShell->Answers->Messages.isEmpty());
+}
+
+// The boxes accept a number with a blank beside it; it is stored as the check read it, with two
+// digits like an imported one, or the checking engine would not find it among a bet's numbers.
+void TestContestScreen::drawTypedWithBlanksIsStoredAsRead()
+{
+    Ctl<QSpinBox>("seResConcurso")->setValue(1216);
+    STEP(Type({" 4", "15 ", " 8", "38", "41", "6 "}, QStringLiteral(" 10 "), 1));
+    Ctl<QPushButton>("btnResAdd")->click();
+    QVERIFY2(FShell->Answers->Messages.isEmpty(), qPrintable(FShell->Answers->Messages.join(u'\n')));
+    QCOMPARE(Row(0), QStringList({"01216", "04;15;08;38;41;06", "10,00", "1", "Novo"}));
+    const QByteArray file = ReadAll(ContestsPath());
+    QVERIFY2(file.contains("<Header=01216>\r\n"
+                           "<Key=Concurso>\r\nS|01216\r\n</Key>\r\n"
+                           "<Key=Aposta>\r\nS|04;15;08;38;41;06\r\n</Key>\r\n"
+                           "<Key=Premio>\r\nS|10,00\r\n</Key>\r\n"
+                           "<Key=Ganhadores>\r\nS|1\r\n</Key>\r\n"
+                           "</Header>\r\n"),
+             file);
 }
 
 void TestContestScreen::refusedDraw_data()
@@ -238,6 +289,7 @@ void TestContestScreen::import_data()
     QTest::addColumn<QStringList>("numbers"); // the grid's numbers, top first
     QTest::addColumn<QString>("message");     // part of the message shown; empty: none
     QTest::addColumn<int>("next");
+    QTest::addColumn<QString>("again"); // the message when the same file is imported again; empty: not tried
 
     QTest::newRow("heading, contests and FIM")
         << QByteArray("Concurso\tD1\tD2\tD3\tD4\tD5\tD6\tGanhadores6\tRateio6\r\n"
@@ -245,12 +297,20 @@ void TestContestScreen::import_data()
                       "1217\t10\t11\t29\t30\t36\t47\t0\tR$0,00\r\n"
                       "1218\t1\t5\t6\t27\t42\t59\t1\tR$2.307.162,23\r\n"
                       "FIM\r\n")
-        << QStringList{"01218", "01217", "01216"} << "" << 1219;
+        << QStringList{"01218", "01217", "01216"} << "Arquivo importado: 3 concursos novos foram adicionados à lista."
+        << 1219 << "Arquivo importado: nenhum concurso novo. A lista já tem os 3 concursos do arquivo.";
+    QTest::newRow("contest repeated in the file")
+        << QByteArray("1216\t4\t15\t23\t38\t41\t60\t2\tR$1\r\n1216\t4\t15\t23\t38\t41\t60\t2\tR$1\r\n"
+                      "1217\t10\t11\t29\t30\t36\t47\t0\tR$0\r\nFIM\r\n")
+        << QStringList{"01217", "01216"}
+        << "Arquivo importado: 2 concursos novos foram adicionados à lista; 1 concurso do arquivo já estava na lista "
+           "e foi ignorado."
+        << 1218 << "";
     QTest::newRow("no contest") << QByteArray("Concurso\tD1\tD2\tD3\tD4\tD5\tD6\r\nFIM\r\n") << QStringList{}
-                                << "não contém nenhum concurso" << 1;
+                                << "não contém nenhum concurso" << 1 << "";
     QTest::newRow("bad line keeps the contests before it")
         << QByteArray("Concurso\tD1\r\n1216\t4\t15\t23\t38\t41\t60\t2\tR$1\r\n1217\t10\t11\t29\t30\t36\t99\t0\tR$0\r\n")
-        << QStringList{"01216"} << "Linha 3 do arquivo" << 1217;
+        << QStringList{"01216"} << "Linha 3 do arquivo" << 1217 << "";
 }
 
 void TestContestScreen::import()
@@ -259,6 +319,7 @@ void TestContestScreen::import()
     QFETCH(QStringList, numbers);
     QFETCH(QString, message);
     QFETCH(int, next);
+    QFETCH(QString, again);
     FShell->Answers->PathAnswers = {ImportFile(file)};
     Ctl<QPushButton>("btnLoadFromFile")->click();
     QCOMPARE(Rows(), int(numbers.size()) + 1);
@@ -283,13 +344,23 @@ void TestContestScreen::import()
         QVERIFY(ReadAll(ContestsPath()).contains(number.toLatin1()));
     for (const QWidget* dialog : frmLancaRes->findChildren<QWidget*>(QStringLiteral("dlgProgress")))
         QVERIFY(!dialog->isVisible());
+    if (again.isEmpty())
+        return;
+    const QByteArray stored = ReadAll(ContestsPath());
+    FShell->Answers->Messages.clear();
+    FShell->Answers->PathAnswers = {ImportFile(file)};
+    Ctl<QPushButton>("btnLoadFromFile")->click();
+    QCOMPARE(FShell->Answers->Messages, QStringList{again});
+    QCOMPARE(Rows(), int(numbers.size()) + 1);
+    QCOMPARE(ReadAll(ContestsPath()), stored);
 }
 
 void TestContestScreen::importOfTheOperatorsSpreadsheet()
 {
     FShell->Answers->PathAnswers = {QStringLiteral(NORVADEL_TEST_DATA "/xlsx/operator.xlsx")};
     Ctl<QPushButton>("btnLoadFromFile")->click();
-    QVERIFY2(FShell->Answers->Messages.isEmpty(), qPrintable(FShell->Answers->Messages.join(u'\n')));
+    QCOMPARE(FShell->Answers->Messages, QStringList{"Arquivo importado: 6 concursos novos foram adicionados à lista."});
+    FShell->Answers->Messages.clear();
     QCOMPARE(Rows(), 7);
     QCOMPARE(Row(0), QStringList({"00006", "07;13;19;22;40;47", "R$0,00", "0", ""}));
     QCOMPARE(Ctl<QSpinBox>("seResConcurso")->value(), 7);
@@ -323,13 +394,13 @@ void TestContestScreen::cancelledImportProposesNumberOne()
 class TCancellingHandler : public Dialogs::TScriptedHandler
 {
 public:
-    QString Path(const QString& aKind, const QString& aTitle, const QString& aFilter) override
+    QString Path(const QString& aKind, const QString& aTitle, const QString& aFilter, const QString& aFolder) override
     {
         Titles.append(aTitle + u'|' + aFilter);
         for (TfrmDlgProgress* dialog : frmLancaRes->findChildren<TfrmDlgProgress*>())
             if (dialog->isVisible())
                 QTest::mouseClick(dialog->btCancelar, Qt::LeftButton);
-        return TScriptedHandler::Path(aKind, aTitle, aFilter);
+        return TScriptedHandler::Path(aKind, aTitle, aFilter, aFolder);
     }
     QStringList Titles;
 };
@@ -341,8 +412,9 @@ void TestContestScreen::cancelInTheProgressDialogStopsTheImport()
     Dialogs::SetHandler(answers);
     Ctl<QPushButton>("btnLoadFromFile")->click();
     Dialogs::SetHandler(FShell->Answers);
-    QCOMPARE(answers->Titles, QStringList{"Arquivo separado por tabulação|Texto por tabulação (*.txt);;Planilha de "
-                                          "resultados (*.xlsx)"});
+    QCOMPARE(answers->Titles,
+             QStringList{"Arquivo separado por tabulação|Arquivos de concursos (*.txt *.tsv *.xlsx);;Texto por "
+                         "tabulação (*.txt);;Planilha de resultados (*.xlsx);;Todos os arquivos (*)"});
     QCOMPARE(Rows(), 1);
     QCOMPARE(Ctl<QSpinBox>("seResConcurso")->value(), 1);
     QVERIFY(answers->Messages.isEmpty());
@@ -403,6 +475,8 @@ void TestContestScreen::download()
     FShell->Answers->PathAnswers = {ImportFile(history.mid(0, 5).join(QStringLiteral("\r\n")).toUtf8())};
     Ctl<QPushButton>("btnLoadFromFile")->click();
     QCOMPARE(Rows(), 5);
+    QCOMPARE(FShell->Answers->Messages, QStringList{"Arquivo importado: 4 concursos novos foram adicionados à lista."});
+    FShell->Answers->Messages.clear();
     const QByteArray stored = ReadAll(ContestsPath());
     const QString imported = Ctl<QPlainTextEdit>("jvRichEdtImport")->toPlainText();
 
@@ -502,6 +576,7 @@ void TestContestScreen::edit()
                                                "1217\t10\t11\t29\t30\t36\t47\t0\tR$0\r\nFIM\r\n")};
     Ctl<QPushButton>("btnLoadFromFile")->click();
     QCOMPARE(Rows(), 3);
+    FShell->Answers->Messages.clear(); // what the import said
     const QByteArray before = ReadAll(ContestsPath());
 
     QAbstractItemModel* model = Grid()->model();
@@ -523,6 +598,37 @@ void TestContestScreen::edit()
         QCOMPARE(Row(0), QStringList({"01300", "10;11;29;30;36;47", "R$0", "0", ""}));
         QCOMPARE(Ctl<QSpinBox>("seResConcurso")->value(), 1301);
     }
+}
+
+// The save pumps events between its steps, so the user can edit the grid while it runs: that
+// edit reaches the file too.
+void TestContestScreen::editDuringASaveIsWritten()
+{
+    FShell->Answers->PathAnswers = {ImportFile("Concurso\r\n1216\t4\t15\t23\t38\t41\t60\t2\tR$1\r\n"
+                                               "1217\t10\t11\t29\t30\t36\t47\t0\tR$0\r\nFIM\r\n")};
+    Ctl<QPushButton>("btnLoadFromFile")->click();
+    QCOMPARE(Rows(), 3);
+
+    // The edit comes while the store writes the file and reports its progress on the bar.
+    QAbstractItemModel* model = Grid()->model();
+    bool edited = false;
+    const QMetaObject::Connection during =
+        connect(Ctl<QProgressBar>("jvGradPBar1"), &QProgressBar::valueChanged, this, [&] {
+            if (!edited)
+                edited = model->setData(model->index(0, 3), QStringLiteral("7"));
+        });
+    QTest::mouseDClick(Ctl<QGroupBox>("cxgrpbx1"), Qt::LeftButton, {}, QPoint(5, 5));
+    disconnect(during);
+    QVERIFY(edited);
+    QCOMPARE(Row(0), QStringList({"01217", "10;11;29;30;36;47", "R$0", "7", ""}));
+    const QByteArray file = ReadAll(ContestsPath());
+    QVERIFY2(file.contains("<Header=01217>\r\n<Key=Concurso>\r\nS|01217\r\n</Key>\r\n<Key=Aposta>\r\n"
+                           "S|10;11;29;30;36;47\r\n</Key>\r\n<Key=Premio>\r\nS|R$0\r\n</Key>\r\n"
+                           "<Key=Ganhadores>\r\nS|7\r\n</Key>\r\n"),
+             file);
+
+    STEP(Restart());
+    QCOMPARE(Row(0), QStringList({"01217", "10;11;29;30;36;47", "R$0", "7", ""}));
 }
 
 void TestContestScreen::contestsAndLinkSurviveARestart()
@@ -548,6 +654,18 @@ void TestContestScreen::contestsAndLinkSurviveARestart()
     QApplication::sendEvent(link->viewport(), &drop);
     QCOMPARE(link->Lines().last(), QStringLiteral("https://resultados.example/megasena"));
     QVERIFY(link->toHtml().contains(QStringLiteral("href=\"https://resultados.example/megasena\"")));
+
+    // Every prize value is shown in one money form, typed or imported; the drawn numbers and the
+    // values are read whole.
+    const QAbstractItemModel* model = Grid()->model();
+    const auto shown = [&](int aRow, int aColumn) { return model->index(aRow, aColumn).data().toString(); };
+    QCOMPARE(shown(0, 2), QStringLiteral("R$ 0,50"));
+    QCOMPARE(shown(1, 2), QStringLiteral("R$ 0,00"));
+    QCOMPARE(Row(3046).first(), QStringLiteral("00002"));
+    QCOMPARE(shown(3046, 2), QStringLiteral("R$ 2.307.162,23"));
+    const QFontMetrics metrics(Grid()->font());
+    QVERIFY(metrics.horizontalAdvance(shown(0, 1)) < Grid()->columnWidth(1));
+    QVERIFY(metrics.horizontalAdvance(QStringLiteral("R$ 999.999.999,99")) < Grid()->columnWidth(2));
 
     STEP(Restart());
     QCOMPARE(Rows(), 3049);

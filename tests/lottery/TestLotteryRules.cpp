@@ -76,6 +76,8 @@ private Q_SLOTS:
     void nextNumber();
     void prizeValue_data();
     void prizeValue();
+    void prizeValueShown_data();
+    void prizeValueShown();
     void numbersFromBoxes();
     void linkFile();
 };
@@ -307,6 +309,13 @@ void TestLotteryRules::contestListUltimos()
     QVERIFY(ContestListFill(grid, false, true, 0).Entries.empty());
     QVERIFY(ContestListFill(grid, false, false, 10).Entries.empty());
 
+    // The newest are the highest numbers, wherever they stand: a contest typed by hand (on top),
+    // then an import of older ones, which go above it.
+    const auto mixed = Rows({{"00998", ""}, {"00999", ""}, {"01234", "Novo"}, {"01233", ""}, {"01000", ""}});
+    QCOMPARE(Captions(ContestListFill(mixed, false, true, 3)), QStringList({"01234", "01233", "01000"}));
+    QCOMPARE(Captions(ContestListFill(Rows({{"00007", "Novo"}, {"00009", "Novo"}}), true, false, 1)),
+             QStringList({"00009", "00007"}));
+
     fill = ContestListFill({}, false, true, 10);
     QVERIFY(fill.Entries.empty());
     QCOMPARE(fill.Message, QStringLiteral("Não há concursos lançados"));
@@ -330,7 +339,7 @@ void TestLotteryRules::contestListCancel()
 {
     const auto grid = Rows({{"01233", ""}, {"01232", ""}, {"01231", ""}});
     int calls = 0;
-    const TContestListFill fill = ContestListFill(grid, false, true, 10, [&](int, int aMax) {
+    const TContestListFill fill = ContestListFill(grid, false, true, 10, [&](int, int aMax, const TContestRow&) {
         [&] { QCOMPARE(aMax, 3); }();
         return ++calls <= 2;
     });
@@ -487,11 +496,48 @@ void TestLotteryRules::prizeValue()
     QCOMPARE(FormatPrizeValue(shown), shown); // leaving the box again changes nothing
 }
 
+void TestLotteryRules::prizeValueShown_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("operator's") << "R$2.307.162,23"
+                                << "R$ 2.307.162,23";
+    QTest::newRow("operator's zero") << "R$0,00"
+                                     << "R$ 0,00";
+    QTest::newRow("typed") << "1.234,50"
+                           << "R$ 1.234,50";
+    QTest::newRow("typed below one") << ",50"
+                                     << "R$ 0,50";
+    QTest::newRow("decimal point") << "2307162.23"
+                                   << "R$ 2.307.162,23";
+    QTest::newRow("whole") << "15"
+                           << "R$ 15,00";
+    QTest::newRow("thousands point") << "1.234"
+                                     << "R$ 1.234,00";
+    QTest::newRow("blanks") << " R$ 7,5 "
+                            << "R$ 7,50";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("text") << "não divulgado"
+                          << "não divulgado";
+    QTest::newRow("two commas") << "1,2,3"
+                                << "1,2,3";
+}
+
+void TestLotteryRules::prizeValueShown()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QCOMPARE(PrizeValueShown(stored), shown);
+}
+
 void TestLotteryRules::numbersFromBoxes()
 {
     QCOMPARE(NumbersFromBoxes({"4", "15", "23", "38", "41", "60"}), QStringLiteral("04;15;23;38;41;60"));
     QCOMPARE(NumbersFromBoxes({"60", "04", "23", "38", "41", "15"}), QStringLiteral("60;04;23;38;41;15"));
     QCOMPARE(NumbersFromBoxes({"04", "15", "", "38", "41", "60"}), QStringLiteral("None"));
+    // Read as the check reads them: blanks around a number do not count.
+    QCOMPARE(NumbersFromBoxes({" 4", "15 ", " 8", "38", "41", "6 "}), QStringLiteral("04;15;08;38;41;06"));
 }
 
 void TestLotteryRules::linkFile()

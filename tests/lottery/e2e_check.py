@@ -148,6 +148,7 @@ def import_history(ui):
     load = ui.button(results, "Carregar do arquivo")
     wait_for("the history imported", lambda: grid.queryTable().nRows == HISTORY_CONTESTS + 1 and enabled(load),
              timeout=IMPORT_TIMEOUT)
+    ui.message("Arquivo importado: %d concursos novos foram adicionados à lista." % HISTORY_CONTESTS)
 
 
 def check_box(root, caption, state):

@@ -23,8 +23,9 @@ USER = "Paulo Lima"
 PASSWORD = "c0nc@rso 48"
 
 FIXTURES = os.path.realpath(os.path.join(HERE, "..", "data", "xlsx"))
-# Contests 1 to 6 of the operator's sheet; the newest on top.
-NEWEST = ["00006", "07;13;19;22;40;47", "R$0,00", "0", ""]
+# Contests 1 to 6 of the operator's sheet, the newest on top, as the list shows them (the prize
+# value in its one money form).
+NEWEST = ["00006", "07;13;19;22;40;47", "R$ 0,00", "0", ""]
 
 
 def settings(run, url):

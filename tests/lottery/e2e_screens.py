@@ -86,6 +86,7 @@ def first_run(binary, work):
         load = ui.button(results, "Carregar do arquivo")
         wait_for("the history imported", lambda: grid.queryTable().nRows == HISTORY_CONTESTS + 1
                  and load.getState().contains(pyatspi.STATE_ENABLED), timeout=IMPORT_TIMEOUT)
+        ui.message("Arquivo importado: %d concursos novos foram adicionados à lista." % HISTORY_CONTESTS)
         assert cell(grid, 0, 0) == "03047", cell(grid, 0, 0)
         assert cell(grid, 0, 1) == "04;18;22;26;31;58", cell(grid, 0, 1)
         assert cell(grid, HISTORY_CONTESTS - 1, 0) == "00001", cell(grid, HISTORY_CONTESTS - 1, 0)
