@@ -67,10 +67,11 @@ TGroupStore TBetStore::GroupStore(const QString& aName, const QStringList& aLine
     result.Name = existing.isEmpty() ? aName : existing;
     result.Stored = int(lines.Accepted.size());
     result.Rejected = std::move(lines.Rejected);
-    if (result.Stored > 0)
+    result.Written = result.Stored > 0 || result.Rejected.empty();
+    if (result.Written)
         BetsWrite(aName, lines.Accepted);
 
-    if (result.Stored == 0)
+    if (!result.Written)
         result.Message =
             existing.isEmpty()
                 ? QStringLiteral("Grupo \"%1\" não foi gravado: nenhuma linha é uma aposta.").arg(result.Name)

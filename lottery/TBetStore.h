@@ -19,8 +19,9 @@ class TManager;
 
 struct TGroupStore
 {
-    QString Name;   // the group as listed (an existing group keeps its spelling)
-    int Stored = 0; // bets written; 0: nothing was written, the group is as it was (or absent)
+    QString Name;         // the group as listed (an existing group keeps its spelling)
+    int Stored = 0;       // bets written
+    bool Written = false; // false when every line was refused: the group is as it was (or absent)
     std::vector<TBetRejection> Rejected;
     // For the user: how many bets were stored and which lines were refused, and why.
     QString Message;
@@ -52,9 +53,10 @@ public:
     QStringList Bets(const QString& aGroup);
 
     // Stores the lines of the text box as group aName: the lines that pass the bet rules, in
-    // their stored form, replace the group's bets (a new group goes to the end). When no line
-    // passes, nothing is written: a group is never emptied, nor made empty, by lines that are
-    // all refused. Throws Exception with the reason when the name is refused (GroupNameProblem).
+    // their stored form, replace the group's bets (a new group goes to the end); without lines
+    // the group is stored without bets. When every line is refused, nothing is written: lines
+    // that are all mistakes never empty a group nor make an empty one. Throws Exception with the reason when the name
+    // is refused (GroupNameProblem).
     TGroupStore GroupStore(const QString& aName, const QStringList& aLines);
     // Replaces a group's bets as they are (after bets were removed from the bet list).
     void BetsWrite(const QString& aGroup, const QStringList& aBets);

@@ -482,11 +482,11 @@ void TfrmCadAposta::btnInserirNovoClick()
         for (const TBetRejection& rejection : stored.Rejected)
             refused.append(rejection.Line);
         MemoLinesMark(refused);
-        if (stored.Stored > 0)
+        if (stored.Written)
             GroupsRefresh();
         // Refused lines stay where the user typed them, with the rest of the text: corrected,
         // the whole text stored again gives the whole group (storing replaces a group's bets).
-        if (stored.Stored > 0 && refused.isEmpty()) {
+        if (stored.Written && refused.isEmpty()) {
             cxMemoGrupoDeApostas->clear();
             GroupNameSet(QString());
         }

@@ -86,6 +86,10 @@ void TestLotteryStores::storeGroupReportsRejectedLines()
     QCOMPARE(stored.Message, QStringLiteral("Grupo \"Jogos\" gravado com 1 aposta. 2 linhas foram recusadas:\n"
                                             "linha 1 (01;02;03;04;05): tem 5 números; uma aposta tem de 6 a 15\n"
                                             "linha 4 (01;01;02;03;04;05): o número 01 aparece mais de uma vez"));
+    // Without lines, or with blank ones only, the group is stored without bets.
+    QVERIFY(store.GroupStore(QStringLiteral("Vazio"), {""}).Written);
+    QCOMPARE(store.Groups(), QStringList({"Jogos", "Vazio"}));
+    QVERIFY(store.Bets(QStringLiteral("Vazio")).isEmpty());
 }
 
 void TestLotteryStores::storeGroupOfRefusedLinesChangesNothing_data()
@@ -110,6 +114,7 @@ void TestLotteryStores::storeGroupOfRefusedLinesChangesNothing()
     const QByteArray before = ReadAll(dir.filePath(QStringLiteral("Apostas.inx")));
     const TGroupStore stored = store.GroupStore(name, {"1;2;3", ""});
     QCOMPARE(stored.Stored, 0);
+    QVERIFY(!stored.Written);
     QCOMPARE(stored.Message, message);
     QCOMPARE(store.Groups(), QStringList{"Jogos"});
     QCOMPARE(store.Bets(QStringLiteral("Jogos")), QStringList{"04;15;23;38;41;60"});
