@@ -98,11 +98,19 @@ TGroupStore TBetStore::GroupStore(const QString& aName, const QStringList& aLine
     result.Name = existing.isEmpty() ? aName : existing;
     result.Stored = int(lines.Accepted.size());
     result.Rejected = std::move(lines.Rejected);
-    BetsWrite(aName, lines.Accepted);
+    result.Written = result.Stored > 0 || result.Rejected.empty();
+    if (result.Written)
+        BetsWrite(aName, lines.Accepted);
 
-    result.Message = result.Stored == 1
-                         ? QStringLiteral("Grupo \"%1\" gravado com 1 aposta.").arg(result.Name)
-                         : QStringLiteral("Grupo \"%1\" gravado com %2 apostas.").arg(result.Name).arg(result.Stored);
+    if (!result.Written)
+        result.Message =
+            existing.isEmpty()
+                ? QStringLiteral("Grupo \"%1\" não foi gravado: nenhuma linha é uma aposta.").arg(result.Name)
+                : QStringLiteral("Grupo \"%1\" não foi alterado: nenhuma linha é uma aposta.").arg(result.Name);
+    else if (result.Stored == 1)
+        result.Message = QStringLiteral("Grupo \"%1\" gravado com 1 aposta.").arg(result.Name);
+    else
+        result.Message = QStringLiteral("Grupo \"%1\" gravado com %2 apostas.").arg(result.Name).arg(result.Stored);
     if (!result.Rejected.empty()) {
         result.Message += result.Rejected.size() == 1
                               ? QStringLiteral(" 1 linha foi recusada:")
@@ -136,7 +144,12 @@ QStringList TBetStore::MarksRead()
 void TBetStore::MarksSave(const QStringList& aNames)
 {
     FApostas->WriteMult(aNames, kGrupoSel, MarksSection(), kSelecionados, ipEnd, false, QString());
-    StoreSave();
+    try {
+        StoreSave();
+    } catch (const EInOutError&) {
+        StoreReload();
+        throw;
+    }
 }
 
 void TBetStore::StoreSave()
@@ -155,9 +168,21 @@ void TBetStore::StoreSave()
 void TBetStore::StoreReopen()
 {
     // Saved here, not only when released, so that a change the file did not take is reported
-    // instead of vanishing when the store is read again; the change stays in this store.
-    StoreSave();
-    FApostas.reset();
-    FApostas = StoreOpen(FFileName);
+    // instead of vanishing when the store is read again. A change the file did not take is
+    // dropped: the store then holds what the file holds.
+    try {
+        StoreSave();
+    } catch (const EInOutError&) {
+        StoreReload();
+        throw;
+    }
     FDamage = TDamageNotice(); // the file was written whole
+    StoreReload();
+}
+
+void TBetStore::StoreReload()
+{
+    // The next store is read before the current one goes, so that a store is always there.
+    std::unique_ptr<TManager> reopened = StoreOpen(FFileName);
+    FApostas = std::move(reopened);
 }

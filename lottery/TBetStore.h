@@ -4,8 +4,9 @@
 // creation order, its bets in the mult "Apostas", each line enciphered with FirstWord of the
 // login name; the marked groups in the mult "GrupoSel" of header "Selecionados" of the section
 // "Grupos de apostasSel" (not enciphered). Every change is written to the file at once: the
-// store is saved, released and opened again, so what is read next comes from the file. Only a
-// change writes the file: a store that was only read leaves it untouched.
+// store is saved and opened again, so what is read next comes from the file, also when the file
+// did not take the change. Only a change writes the file: a store that was only read leaves it
+// untouched.
 
 #include "lottery/BetRules.h"
 #include "store/InxDamage.h"
@@ -20,8 +21,9 @@ class TManager;
 
 struct TGroupStore
 {
-    QString Name;   // the group as listed (an existing group keeps its spelling)
-    int Stored = 0; // bets written
+    QString Name;         // the group as listed (an existing group keeps its spelling)
+    int Stored = 0;       // bets written
+    bool Written = false; // false when every line was refused: the group is as it was (or absent)
     std::vector<TBetRejection> Rejected;
     // For the user: how many bets were stored and which lines were refused, and why.
     QString Message;
@@ -57,8 +59,10 @@ public:
     QStringList Bets(const QString& aGroup);
 
     // Stores the lines of the text box as group aName: the lines that pass the bet rules, in
-    // their stored form, replace the group's bets (a new group goes to the end). Throws
-    // Exception with the reason when the name is refused (GroupNameProblem).
+    // their stored form, replace the group's bets (a new group goes to the end); without lines
+    // the group is stored without bets. When every line is refused, nothing is written: lines
+    // that are all mistakes never empty a group nor make an empty one. Throws Exception with the reason when the name
+    // is refused (GroupNameProblem).
     TGroupStore GroupStore(const QString& aName, const QStringList& aLines);
     // Replaces a group's bets as they are (after bets were removed from the bet list).
     void BetsWrite(const QString& aGroup, const QStringList& aBets);
@@ -69,8 +73,9 @@ public:
     void MarksSave(const QStringList& aNames);
 
     // Releases the store (saving it) and opens it again from the file. The writes above and
-    // MarksSave throw EInOutError when the file cannot be written; the store then keeps the
-    // change in memory and is not read again.
+    // MarksSave throw EInOutError when the file cannot be written; the change is then dropped
+    // and the store read again, so that it holds what the file holds (and a later save cannot
+    // write a change the user was told had not been saved).
     void StoreReopen();
 
     static QString Section() { return QStringLiteral("Grupos de apostas"); }
@@ -78,6 +83,9 @@ public:
 
 private:
     void StoreSave();
+    // Reads the file into a new store, which then replaces the open one without saving it. The
+    // open store stays usable until then: reading lets events in.
+    void StoreReload();
 
     QString FFileName;
     QString FAddKey;

@@ -10,6 +10,7 @@
 #include "util/TextCodec.h"
 #include "util/TextUtils.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,8 +21,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 QPointer<TfrmCadAposta> frmCadAposta;
 
@@ -29,6 +34,7 @@ namespace {
 
 const QString kNone = QStringLiteral("None");
 const QColor kSilver(0xC0, 0xC0, 0xC0);
+const QColor kRefused(0xFF, 0xD6, 0xD6); // the background of a refused line in the text box
 constexpr int kBlinkTicks = 10;
 constexpr int kBlinkFirst = 1000;  // ms before the first tick
 constexpr int kBlinkSilver = 500;  // ms the list stays silver
@@ -268,6 +274,10 @@ bool TfrmCadAposta::Attempt(const std::function<void()>& aWork)
 
 void TfrmCadAposta::Inicializa()
 {
+    if (FBusy) {
+        FInicializaPending = true;
+        return;
+    }
     FGrupoPiscar = 0;
     FrameTop1->Titulo->setText(QStringLiteral("Obrix System BR - Cadastro de Apostas"));
     FSection = TBetStore::Section();
@@ -278,34 +288,80 @@ void TfrmCadAposta::Inicializa()
     FApostasFileName = TrailingChar(UserFolder, u'/', true) + QStringLiteral("Apostas.inx");
     lstListaItensDoGrupo->clear();
     FShownGroup.clear();
-    Attempt([this] {
-        FApostas.reset();
-        FApostas = std::make_unique<TBetStore>(UserFolder, LoginName);
-        FAddKey = FApostas->AddKey();
-        if (const QString problem = FApostas->LoadProblem(); !problem.isEmpty()) {
-            LogErrorMessage(FApostas->LoadProblemLog());
-            Dialogs::Message(this, problem);
-        }
-        GroupsRefresh();
-        const QStringList marks = FApostas->MarksRead();
-        for (int i = 0; i < lstListaGruposDisponiveis->count(); ++i) {
-            QListWidgetItem* item = lstListaGruposDisponiveis->item(i);
-            if (marks.contains(item->text()))
-                item->setCheckState(Qt::Checked);
-        }
+    Work([this] {
+        Attempt([this] {
+            FApostas.reset(); // every change of the previous user's store is already saved
+            FApostas = std::make_unique<TBetStore>(UserFolder, LoginName);
+            FAddKey = FApostas->AddKey();
+            if (const QString problem = FApostas->LoadProblem(); !problem.isEmpty()) {
+                LogErrorMessage(FApostas->LoadProblemLog());
+                Dialogs::Message(this, problem);
+            }
+            GroupsRefresh();
+            const QStringList marks = FApostas->MarksRead();
+            for (int i = 0; i < lstListaGruposDisponiveis->count(); ++i) {
+                QListWidgetItem* item = lstListaGruposDisponiveis->item(i);
+                if (marks.contains(item->text()))
+                    item->setCheckState(Qt::Checked);
+            }
+        });
     });
 }
 
 void TfrmCadAposta::Clear()
 {
+    if (FBusy) {
+        FClearPending = true;
+        return;
+    }
+    Work([this] { ClearNow(); });
+}
+
+void TfrmCadAposta::ClearNow()
+{
+    // Nothing may be left for the next user, not even in a box's undo history: clear() of a
+    // line box can be undone, setText() cannot.
     cxMemoGrupoDeApostas->clear();
+    MemoLinesMark({});
     GroupNameSet(QString());
     cmbNomeGrupo->clear();
+    for (QLineEdit* box : Boxes())
+        box->setText(QString());
     lstListaGruposDisponiveis->clear();
     lstListaItensDoGrupo->clear();
     FHeaders.clear();
     FShownGroup.clear();
+    FList.clear();
+    FAddKey.clear();
     FApostas.reset();
+}
+
+bool TfrmCadAposta::Work(const std::function<void()>& aWork)
+{
+    if (FBusy)
+        return false;
+    FBusy = true;
+    // Disabling the controls takes the focus from them; it comes back when the work ends, unless
+    // the user has gone on to another part of the window meanwhile.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    ClientArea()->setEnabled(false);
+    {
+        const auto done = qScopeGuard([this, focused] {
+            ClientArea()->setEnabled(true);
+            FBusy = false;
+            const QWidget* now = QApplication::focusWidget();
+            if (focused && (!now || isAncestorOf(now)) && isAncestorOf(focused))
+                focused->setFocus();
+        });
+        aWork();
+    }
+    // A logout, a logon or a closing that came meanwhile, in that order: a logon after a logout
+    // shows the new user's groups, a logout after a logon leaves the screen empty.
+    if (std::exchange(FClearPending, false))
+        Clear();
+    if (std::exchange(FInicializaPending, false))
+        Inicializa();
+    return true;
 }
 
 void TfrmCadAposta::FormShow()
@@ -355,6 +411,25 @@ QStringList TfrmCadAposta::MemoLines() const
     return SplitLines(cxMemoGrupoDeApostas->toPlainText());
 }
 
+void TfrmCadAposta::MemoLinesMark(const QList<int>& aLines)
+{
+    QList<QTextEdit::ExtraSelection> marks;
+    QTextDocument* document = cxMemoGrupoDeApostas->document();
+    for (const int line : aLines) {
+        const QTextBlock block = document->findBlockByNumber(line - 1);
+        if (!block.isValid())
+            continue;
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(block);
+        mark.format.setBackground(kRefused);
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marks.append(mark);
+    }
+    cxMemoGrupoDeApostas->setExtraSelections(marks);
+    if (!marks.isEmpty())
+        cxMemoGrupoDeApostas->setTextCursor(marks.first().cursor);
+}
+
 QString TfrmCadAposta::BetFromBoxes() const
 {
     QStringList texts;
@@ -365,7 +440,7 @@ QString TfrmCadAposta::BetFromBoxes() const
 
 void TfrmCadAposta::btnInserirApostaClick()
 {
-    if (!Logado)
+    if (!Logado || FBusy)
         return;
     const QString bet = BetFromBoxes();
     if (!bet.isEmpty()) {
@@ -377,13 +452,15 @@ void TfrmCadAposta::btnInserirApostaClick()
 
 void TfrmCadAposta::btnLimparApostaClick()
 {
+    if (FBusy)
+        return;
     for (QLineEdit* box : Boxes())
         box->clear();
 }
 
 void TfrmCadAposta::btnInserirNovoClick()
 {
-    if (!Logado || !FApostas)
+    if (!Logado || !FApostas || FBusy)
         return;
     const QString name = cmbNomeGrupo->currentText();
     const QStringList lines = MemoLines();
@@ -395,27 +472,46 @@ void TfrmCadAposta::btnInserirNovoClick()
         return;
     }
     TGroupStore stored;
-    if (!Attempt([&] { stored = FApostas->GroupStore(name, lines); }))
-        return; // the text box and the name stay, to be stored again
-    GroupsRefresh();
-    cxMemoGrupoDeApostas->clear();
-    GroupNameSet(QString());
-    // Refused lines are not lost unseen: the user reads which and why.
-    if (!stored.Rejected.empty())
-        Dialogs::Message(this, stored.Message);
+    bool done = false;
+    Work([&] {
+        // On a failure the text box and the name stay, to be stored again.
+        done = Attempt([&] { stored = FApostas->GroupStore(name, lines); });
+        if (!done)
+            return;
+        QList<int> refused;
+        for (const TBetRejection& rejection : stored.Rejected)
+            refused.append(rejection.Line);
+        MemoLinesMark(refused);
+        if (stored.Written)
+            GroupsRefresh();
+        // Refused lines stay where the user typed them, with the rest of the text: corrected,
+        // the whole text stored again gives the whole group (storing replaces a group's bets).
+        if (stored.Written && refused.isEmpty()) {
+            cxMemoGrupoDeApostas->clear();
+            GroupNameSet(QString());
+        }
+    });
+    if (done && !stored.Rejected.empty()) {
+        Dialogs::Message(this, stored.Message +
+                                   QStringLiteral("\nO texto continua na caixa de apostas, com as linhas recusadas "
+                                                  "marcadas: corrija-as e clique em \"Inserir\" de novo."));
+        if (Logado)
+            cxMemoGrupoDeApostas->setFocus();
+    }
 }
 
 void TfrmCadAposta::btnLimparClick()
 {
-    if (!Logado)
+    if (!Logado || FBusy)
         return;
     GroupNameSet(QString());
     cxMemoGrupoDeApostas->clear();
+    MemoLinesMark({});
 }
 
 void TfrmCadAposta::btnSalvarClick()
 {
-    if (!Logado)
+    if (!Logado || FBusy)
         return;
     const QString name = cmbNomeGrupo->currentText();
     if (name.isEmpty()) {
@@ -433,14 +529,18 @@ void TfrmCadAposta::btnSalvarClick()
 
 void TfrmCadAposta::btnCarregaJogosNovoClick()
 {
-    const QString file =
-        Dialogs::OpenFile(this, QStringLiteral("Abrir arquivo com jogos em linha"),
-                          QStringLiteral("Arquivo texto (*.txt);;Arquivo Export (*.export)"), QStringLiteral("txt"));
+    if (FBusy)
+        return;
+    // Bet files are the user's own (his exports among them): the dialog starts in his folder.
+    const QString file = Dialogs::OpenFile(this, QStringLiteral("Abrir arquivo com jogos em linha"),
+                                           QStringLiteral("Arquivo texto (*.txt);;Arquivo Export (*.export)"),
+                                           QStringLiteral("txt"), Logado ? UserFolder : QString());
     if (file.isEmpty())
         return;
     Attempt([&] {
         FList = BetFileRead(file);
         cxMemoGrupoDeApostas->setPlainText(FList.join(u'\n'));
+        MemoLinesMark({});
         GroupNameSet(GroupNameFromFile(file));
     });
 }
@@ -459,6 +559,8 @@ void TfrmCadAposta::GroupBetsLoad(const QString& aGroup)
 
 void TfrmCadAposta::lstListaGruposDisponiveisClick()
 {
+    if (FBusy)
+        return;
     const QString name = SelectedGroupName();
     if (name == kNone) {
         lstListaItensDoGrupo->clear();
@@ -470,10 +572,13 @@ void TfrmCadAposta::lstListaGruposDisponiveisClick()
 
 void TfrmCadAposta::lstListaGruposDisponiveisDblClick()
 {
+    if (FBusy)
+        return;
     QStringList bets;
     for (int i = 0; i < lstListaItensDoGrupo->count(); ++i)
         bets.append(lstListaItensDoGrupo->item(i)->text());
     cxMemoGrupoDeApostas->setPlainText(bets.join(u'\n'));
+    MemoLinesMark({});
     if (const QListWidgetItem* item = lstListaGruposDisponiveis->currentItem())
         GroupNameSet(item->text());
 }
@@ -494,17 +599,21 @@ bool TfrmCadAposta::eventFilter(QObject* aWatched, QEvent* aEvent)
 
 void TfrmCadAposta::lstListaGruposDisponiveisKeyDown(int aKey)
 {
-    if (aKey != Qt::Key_Delete || !Logado || !FApostas)
+    if (aKey != Qt::Key_Delete || !Logado || !FApostas || FBusy)
         return;
-    QListWidgetItem* item = lstListaGruposDisponiveis->currentItem();
+    const QListWidgetItem* item = lstListaGruposDisponiveis->currentItem();
     if (!item)
         return;
     const QString name = item->text();
-    Attempt([&] { FApostas->GroupsRemove({name}); });
-    ItemRemove(lstListaGruposDisponiveis, lstListaGruposDisponiveis->row(item));
-    lstListaItensDoGrupo->clear();
-    FShownGroup.clear();
-    FHeaders.removeAll(name);
+    Work([&] {
+        // A group the file still holds stays listed.
+        if (!Attempt([&] { FApostas->GroupsRemove({name}); }))
+            return;
+        ItemRemove(lstListaGruposDisponiveis, lstListaGruposDisponiveis->row(item));
+        lstListaItensDoGrupo->clear();
+        FShownGroup.clear();
+        FHeaders.removeAll(name);
+    });
 }
 
 void TfrmCadAposta::ShownGroupWrite()
@@ -514,18 +623,22 @@ void TfrmCadAposta::ShownGroupWrite()
     QStringList bets;
     for (int i = 0; i < lstListaItensDoGrupo->count(); ++i)
         bets.append(lstListaItensDoGrupo->item(i)->text());
-    Attempt([&] { FApostas->BetsWrite(FShownGroup, bets); });
+    // Bets the file still holds come back into the list.
+    if (!Attempt([&] { FApostas->BetsWrite(FShownGroup, bets); }))
+        GroupBetsLoad(FShownGroup);
 }
 
 void TfrmCadAposta::lstListaItensDoGrupoKeyDown(int aKey)
 {
-    if (aKey != Qt::Key_Delete || !Logado)
+    if (aKey != Qt::Key_Delete || !Logado || FBusy)
         return;
-    QListWidgetItem* item = lstListaItensDoGrupo->currentItem();
+    const QListWidgetItem* item = lstListaItensDoGrupo->currentItem();
     if (!item)
         return;
-    ItemRemove(lstListaItensDoGrupo, lstListaItensDoGrupo->row(item));
-    ShownGroupWrite();
+    Work([&] {
+        ItemRemove(lstListaItensDoGrupo, lstListaItensDoGrupo->row(item));
+        ShownGroupWrite();
+    });
 }
 
 void TfrmCadAposta::MarksSave()
@@ -539,9 +652,11 @@ void TfrmCadAposta::MarksSave()
 
 void TfrmCadAposta::lbl14Click()
 {
-    if (!Logado || !FApostas)
+    if (!Logado || !FApostas || FBusy)
         return;
-    if (Attempt([this] { MarksSave(); }))
+    bool saved = false;
+    Work([&] { saved = Attempt([this] { MarksSave(); }); });
+    if (saved)
         Dialogs::Message(this, QStringLiteral("Salvo!"));
 }
 
@@ -552,34 +667,44 @@ void TfrmCadAposta::lblLinkGroupExportClick()
 
 void TfrmCadAposta::lblLinkGroupRemoveClick()
 {
-    if (!Logado || !FApostas)
+    if (!Logado || !FApostas || FBusy)
         return;
     if (!Dialogs::Confirm(this, QStringLiteral("Esta ação irá apagar os itenhs marcados. Prosseguir?")))
+        return;
+    if (!Logado || !FApostas || FBusy) // changed while the question was open
         return;
     QStringList marked;
     for (int i = 0; i < lstListaGruposDisponiveis->count(); ++i)
         if (lstListaGruposDisponiveis->item(i)->checkState() == Qt::Checked)
             marked.append(lstListaGruposDisponiveis->item(i)->text());
-    Attempt([&] { FApostas->GroupsRemove(marked); });
-    lstListaItensDoGrupo->clear();
-    FShownGroup.clear();
-    for (int i = lstListaGruposDisponiveis->count() - 1; i >= 0; --i)
-        if (lstListaGruposDisponiveis->item(i)->checkState() == Qt::Checked)
-            ItemRemove(lstListaGruposDisponiveis, i);
-    for (const QString& name : marked)
-        FHeaders.removeAll(name);
+    Work([&] {
+        // Groups the file still holds stay listed.
+        if (!Attempt([&] { FApostas->GroupsRemove(marked); }))
+            return;
+        lstListaItensDoGrupo->clear();
+        FShownGroup.clear();
+        for (int i = lstListaGruposDisponiveis->count() - 1; i >= 0; --i)
+            if (lstListaGruposDisponiveis->item(i)->checkState() == Qt::Checked)
+                ItemRemove(lstListaGruposDisponiveis, i);
+        for (const QString& name : marked)
+            FHeaders.removeAll(name);
+    });
 }
 
 void TfrmCadAposta::lblLinkItemRemoveClick()
 {
-    if (!Logado)
+    if (!Logado || FBusy)
         return;
     if (!Dialogs::Confirm(this, QStringLiteral("Deseja mesmo remover os itens selecionados?")))
         return;
-    for (int i = lstListaItensDoGrupo->count() - 1; i >= 0; --i)
-        if (lstListaItensDoGrupo->item(i)->checkState() == Qt::Checked)
-            ItemRemove(lstListaItensDoGrupo, i);
-    ShownGroupWrite();
+    if (!Logado || FBusy)
+        return;
+    Work([this] {
+        for (int i = lstListaItensDoGrupo->count() - 1; i >= 0; --i)
+            if (lstListaItensDoGrupo->item(i)->checkState() == Qt::Checked)
+                ItemRemove(lstListaItensDoGrupo, i);
+        ShownGroupWrite();
+    });
 }
 
 QString TfrmCadAposta::SelectChecked(int aOrd)

@@ -7,8 +7,12 @@
 // as an export file.
 //
 // Every change is on disk when its handler returns. A file that cannot be read or written is
-// shown to the user with the reason and logged; the screen then keeps what the user typed.
-// Operations that change user data do nothing while nobody is logged in.
+// shown to the user with the reason and logged; the screen then keeps what the user typed and
+// shows what the file holds. Operations that change user data do nothing while nobody is logged in.
+//
+// Loading, storing and enciphering let the window answer meanwhile; the screen is then busy: its
+// controls are frozen, its handlers do nothing, and a logon, logout or closing that arrives
+// meanwhile (Inicializa, Clear) takes effect when the work ends.
 
 #include "app/TfrmBasic.h"
 
@@ -40,7 +44,8 @@ public:
 
     // Opens the logged-in user's store and fills the lists, with the stored marks.
     void Inicializa();
-    // Empties the text box, the group name and both lists and releases the store.
+    // Empties the text box, the group name, the number boxes and both lists and releases the
+    // store: nothing of the user who was logged in stays on the screen.
     void Clear();
     // Among the marked groups, counted from the top starting at 1, loads the aOrd-th into the
     // bet list (it becomes the shown group) and gives its name; "None", changing nothing, when
@@ -135,7 +140,14 @@ private:
     // The shown group's bets as the bet list now holds them, written to the file.
     void ShownGroupWrite();
     QStringList MemoLines() const;
+    // Marks the text box's lines aLines (1-based) as refused and puts the cursor on the first;
+    // an empty list takes every mark away.
+    void MemoLinesMark(const QList<int>& aLines);
     void GroupNameSet(const QString& aName);
+    void ClearNow();
+    // Runs aWork with the screen busy (see above); false, without running it, when the screen
+    // already is. Afterwards runs the Clear or Inicializa asked for meanwhile.
+    bool Work(const std::function<void()>& aWork);
     // Runs aWork; a failure (a file that cannot be read or written) is logged and shown with its
     // reason. False when aWork failed.
     bool Attempt(const std::function<void()>& aWork);
@@ -150,7 +162,10 @@ private:
     QStringList FList;
     int FGrupoPiscar = 0;
     QString FShownGroup;
-    QColor FListColour; // the group list's own background, where the blinking ends
+    QColor FListColour;              // the group list's own background, where the blinking ends
+    bool FBusy = false;              // a load, store or removal is under way
+    bool FClearPending = false;      // Clear was asked for while busy
+    bool FInicializaPending = false; // Inicializa was asked for while busy
 };
 
 extern QPointer<TfrmCadAposta> frmCadAposta;

@@ -3,6 +3,17 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+namespace {
+
+int gInterval = 30;
+
+} // namespace
+
+void SetPumpEventsInterval(int aMilliseconds)
+{
+    gInterval = aMilliseconds;
+}
+
 void PumpEvents()
 {
     // The clock is read only every 64 calls: callers pump per character or per line.
@@ -10,7 +21,7 @@ void PumpEvents()
     if ((++calls & 63u) != 0)
         return;
     static QElapsedTimer last;
-    if (last.isValid() && last.elapsed() < 30)
+    if (last.isValid() && last.elapsed() < gInterval)
         return;
     last.start();
     if (QCoreApplication::instance())

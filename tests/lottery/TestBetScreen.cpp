@@ -8,12 +8,14 @@
 #include "app/TLinkLabel.h"
 #include "app/TNorvadelApplication.h"
 #include "app/TfrmApresentaNorvadel.h"
+#include "lottery/TBetStore.h"
 #include "lottery/TfrmCadAposta.h"
 #include "tests/TestFiles.h"
 #include "tests/app/ShellFixture.h"
 #include "users/TfrmLogin.h"
 #include "users/TfrmRegLogin.h"
 #include "util/Clock.h"
+#include "util/EventPump.h"
 #include "util/Globals.h"
 #include "util/TextCodec.h"
 
@@ -49,6 +51,8 @@ public:
 const QString kAna = QStringLiteral("Ana Lima");
 const QString kBeto = QStringLiteral("Beto");
 const QString kSenha = QStringLiteral("segredo1");
+const QString kKeptHint = QStringLiteral("\nO texto continua na caixa de apostas, com as linhas recusadas marcadas: "
+                                         "corrija-as e clique em \"Inserir\" de novo.");
 
 } // namespace
 
@@ -63,6 +67,8 @@ private Q_SLOTS:
     void typingInTheBoxes();
     void storedLinesAndRejectionReport_data();
     void storedLinesAndRejectionReport();
+    void refusedLinesStayMarkedForCorrection();
+    void everyLineRefusedChangesNoGroup();
     void storeReplacesOrAdds_data();
     void storeReplacesOrAdds();
     void doubleClickPutsAGroupBackForEditing();
@@ -74,6 +80,9 @@ private Q_SLOTS:
     void checkingEngineOperations();
     void blinkingEndsOnTheListColour();
     void logonSwitchesTheFileAndLogoutClears();
+    void betFileDialogOpensInTheUserFolder();
+    void secondPressWhileStoring_data();
+    void secondPressWhileStoring();
     void loadBetFile_data();
     void loadBetFile();
     void exportFile_data();
@@ -84,6 +93,8 @@ private Q_SLOTS:
     void damagedFileIsToldKeptAndRecovered();
     void writeFailureKeepsWhatWasTyped_data();
     void writeFailureKeepsWhatWasTyped();
+    void removalThatFailsKeepsWhatTheFileHolds_data();
+    void removalThatFailsKeepsWhatTheFileHolds();
 
 private:
     void StartWindow();
@@ -115,6 +126,8 @@ private:
     void Click(const QString& aButton) const { Control<QPushButton>(aButton)->click(); }
     void ClickLink(const QString& aLink) const { QTest::keyClick(Control<TLinkLabel>(aLink), Qt::Key_Space); }
     static QStringList Rows(const QListWidget* aList);
+    // The lines of the text box marked as refused, 1-based.
+    QList<int> MarkedLines() const;
     static QStringList Checked(const QListWidget* aList);
 
     std::unique_ptr<TShell> FShell;
@@ -296,10 +309,18 @@ void TestBetScreen::typingInTheBoxes()
     QVERIFY(Name()->currentText().isEmpty());
 }
 
+QList<int> TestBetScreen::MarkedLines() const
+{
+    QList<int> lines;
+    for (const QTextEdit::ExtraSelection& mark : Memo()->extraSelections())
+        lines << mark.cursor.blockNumber() + 1;
+    return lines;
+}
+
 void TestBetScreen::storedLinesAndRejectionReport_data()
 {
     QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("stored"); // empty: no group
     QTest::addColumn<QStringList>("messages");
 
     const QStringList none;
@@ -315,13 +336,15 @@ void TestBetScreen::storedLinesAndRejectionReport_data()
         << QStringList{"Grupo \"Teste\" gravado com 1 aposta. 2 linhas foram recusadas:\n"
                        "linha 1 (01;02;03;04;05): tem 5 números; uma aposta tem de 6 a 15\n"
                        "linha 3 (01;02;03;04;05;06;07;08;09;10;11;12;13;14;15;16): tem 16 números; uma aposta tem "
-                       "de 6 a 15"};
-    QTest::newRow("range, repeat, trailing separator")
+                       "de 6 a 15" +
+                       kKeptHint};
+    QTest::newRow("range, repeat, trailing separator: no group")
         << QStringList{"01;02;03;04;05;61", "01;01;02;03;04;05", "01;02;03;04;05;06;"} << QStringList()
-        << QStringList{"Grupo \"Teste\" gravado com 0 apostas. 3 linhas foram recusadas:\n"
+        << QStringList{"Grupo \"Teste\" não foi gravado: nenhuma linha é uma aposta. 3 linhas foram recusadas:\n"
                        "linha 1 (01;02;03;04;05;61): 61 está fora da faixa de 1 a 60\n"
                        "linha 2 (01;01;02;03;04;05): o número 01 aparece mais de uma vez\n"
-                       "linha 3 (01;02;03;04;05;06;): há um número vazio (\";\" sobrando ou repetido)"};
+                       "linha 3 (01;02;03;04;05;06;): há um número vazio (\";\" sobrando ou repetido)" +
+                       kKeptHint};
 }
 
 void TestBetScreen::storedLinesAndRejectionReport()
@@ -332,13 +355,18 @@ void TestBetScreen::storedLinesAndRejectionReport()
     STEP(Ready());
     STEP(StoreGroup(QStringLiteral("Teste"), lines));
     QCOMPARE(FAnswers->Messages, messages);
-    QVERIFY(Memo()->toPlainText().isEmpty());
-    QVERIFY(Name()->currentText().isEmpty());
-    QCOMPARE(Rows(Groups()), QStringList{"Teste"});
+    // A text with a refused line stays, to be corrected; a text stored whole is emptied.
+    QCOMPARE(Memo()->toPlainText(), messages.isEmpty() ? QString() : lines.join(u'\n'));
+    QCOMPARE(Name()->currentText(), messages.isEmpty() ? QString() : QStringLiteral("Teste"));
+    QCOMPARE(Rows(Groups()), stored.isEmpty() ? QStringList() : QStringList{"Teste"});
     // What the file holds, read again after a restart.
     STEP(Restart());
     STEP(LogIn(kAna));
     STEP(OpenScreen());
+    if (stored.isEmpty()) {
+        QVERIFY(Rows(Groups()).isEmpty());
+        return;
+    }
     STEP(ClickGroup(QStringLiteral("Teste")));
     QCOMPARE(Rows(Bets()), stored);
     // Enciphered: no bet in plain text.
@@ -346,6 +374,64 @@ void TestBetScreen::storedLinesAndRejectionReport()
     QVERIFY(file.contains(QStringLiteral("<Header=Teste>")));
     for (const QString& bet : stored)
         QVERIFY2(!file.contains(bet), qPrintable(bet));
+}
+
+void TestBetScreen::refusedLinesStayMarkedForCorrection()
+{
+    STEP(Ready());
+    STEP(StoreGroup(QStringLiteral("Sorte"),
+                    {"01;02;03;04;05;06", "07;08;09;10;11", "13;14;15;16;17;18", "19;20;21;22;23;61"}));
+    QCOMPARE(FAnswers->Messages.size(), 1);
+    QVERIFY2(FAnswers->Messages.first().startsWith(QStringLiteral(
+                 "Grupo \"Sorte\" gravado com 2 apostas. 2 linhas foram recusadas:\nlinha 2 "
+                 "(07;08;09;10;11): tem 5 números; uma aposta tem de 6 a 15\nlinha 4 (19;20;21;22;23;61)")),
+             qPrintable(FAnswers->Messages.first()));
+    QCOMPARE(frmCadAposta->window()->focusWidget(), Memo());
+    // The valid lines are stored; the text stays with the refused lines marked, the cursor on the
+    // first of them.
+    STEP(ClickGroup(QStringLiteral("Sorte")));
+    QCOMPARE(Rows(Bets()), QStringList({"01;02;03;04;05;06", "13;14;15;16;17;18"}));
+    QCOMPARE(Memo()->toPlainText(),
+             QStringLiteral("01;02;03;04;05;06\n07;08;09;10;11\n13;14;15;16;17;18\n19;20;21;22;23;61"));
+    QCOMPARE(Name()->currentText(), QStringLiteral("Sorte"));
+    QCOMPARE(MarkedLines(), QList<int>({2, 4}));
+    QCOMPARE(Memo()->textCursor().blockNumber(), 1);
+
+    // Corrected where they are and stored again: the whole group, the text box emptied.
+    FAnswers->Messages.clear();
+    QTest::keyClick(Memo(), Qt::Key_End);
+    QTest::keyClicks(Memo(), QStringLiteral(";12"));
+    Memo()->setPlainText(Memo()->toPlainText().replace(QStringLiteral("61"), QStringLiteral("24")));
+    Click(QStringLiteral("btnInserirNovo"));
+    QVERIFY(FAnswers->Messages.isEmpty());
+    QVERIFY(Memo()->toPlainText().isEmpty());
+    QVERIFY(MarkedLines().isEmpty());
+    STEP(ClickGroup(QStringLiteral("Sorte")));
+    QCOMPARE(Rows(Bets()),
+             QStringList({"01;02;03;04;05;06", "07;08;09;10;11;12", "13;14;15;16;17;18", "19;20;21;22;23;24"}));
+}
+
+void TestBetScreen::everyLineRefusedChangesNoGroup()
+{
+    STEP(Ready());
+    STEP(StoreGroup(QStringLiteral("A"), {"01;02;03;04;05;06"}));
+    STEP(StoreGroup(QStringLiteral("B"), {"11;12;13;14;15;16"}));
+    Groups()->item(1)->setCheckState(Qt::Checked);
+    const QByteArray before = ReadAll(UserPath(kAna, QStringLiteral("Apostas.inx")));
+    // Under the name of an existing group, in another letter case.
+    STEP(StoreGroup(QStringLiteral("a"), {"1;2;3", "01;02;03;04;05;99"}));
+    QCOMPARE(FAnswers->Messages.size(), 1);
+    QVERIFY2(FAnswers->Messages.first().startsWith(
+                 QStringLiteral("Grupo \"A\" não foi alterado: nenhuma linha é uma aposta. 2 linhas foram recusadas:")),
+             qPrintable(FAnswers->Messages.first()));
+    QCOMPARE(ReadAll(UserPath(kAna, QStringLiteral("Apostas.inx"))), before);
+    // The list is not rebuilt: the marks stay.
+    QCOMPARE(Rows(Groups()), QStringList({"A", "B"}));
+    QCOMPARE(Checked(Groups()), QStringList{"B"});
+    QCOMPARE(Memo()->toPlainText(), QStringLiteral("1;2;3\n01;02;03;04;05;99"));
+    QCOMPARE(MarkedLines(), QList<int>({1, 2}));
+    STEP(ClickGroup(QStringLiteral("A")));
+    QCOMPARE(Rows(Bets()), QStringList{"01;02;03;04;05;06"});
 }
 
 void TestBetScreen::storeReplacesOrAdds_data()
@@ -553,14 +639,40 @@ void TestBetScreen::logonSwitchesTheFileAndLogoutClears()
     STEP(Ready());
     STEP(StoreGroup(QStringLiteral("Da Ana"), {"01;02;03;04;05;06"}));
     STEP(ClickGroup(QStringLiteral("Da Ana")));
-    Memo()->setPlainText(QStringLiteral("07;08;09;10;11;12"));
-    Name()->setEditText(QStringLiteral("rascunho"));
+    // Half-done work of every kind: typed numbers, a text, a name, refused lines marked.
+    QTest::keyClicks(Control<QLineEdit>(QStringLiteral("cxtxtdt1")), QStringLiteral("07"));
+    QTest::keyClicks(Control<QLineEdit>(QStringLiteral("cxtxtdt2")), QStringLiteral("1"));
+    Control<QLineEdit>(QStringLiteral("cxtxtdt2"))->clear();
+    STEP(StoreGroup(QStringLiteral("rascunho"), {"01;02;03;04;05"}));
+    QCOMPARE(MarkedLines(), QList<int>{1});
+    QTest::keyClicks(Name()->lineEdit(), QStringLiteral(" 2"));
+    QTest::keyClick(Memo(), Qt::Key_Return);
+    QTest::keyClicks(Memo(), QStringLiteral("07;08;09;10;11;12"));
     STEP(LogOut());
     QVERIFY(frmCadAposta);
     QVERIFY(Rows(Groups()).isEmpty());
     QVERIFY(Rows(Bets()).isEmpty());
-    QVERIFY(Memo()->toPlainText().isEmpty());
-    QVERIFY(Name()->currentText().isEmpty());
+    QCOMPARE(Name()->count(), 0);
+    QVERIFY(MarkedLines().isEmpty());
+    // Nothing of Ana's is left for whoever sits down next, not even by undoing.
+    QList<QWidget*> boxes = {Memo(), Name()->lineEdit()};
+    for (int i = 1; i <= 15; ++i)
+        boxes << Control<QLineEdit>(QStringLiteral("cxtxtdt%1").arg(i));
+    const auto texts = [&boxes] {
+        QStringList left;
+        for (QWidget* box : boxes) {
+            const auto* line = qobject_cast<QLineEdit*>(box);
+            left << (line ? line->text() : qobject_cast<QPlainTextEdit*>(box)->toPlainText());
+        }
+        return left;
+    };
+    const QStringList empty(boxes.size(), QString());
+    QCOMPARE(texts(), empty);
+    for (QWidget* box : boxes) {
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    }
+    QCOMPARE(texts(), empty);
 
     STEP(LogIn(kBeto));
     QVERIFY(Rows(Groups()).isEmpty());
@@ -571,6 +683,122 @@ void TestBetScreen::logonSwitchesTheFileAndLogoutClears()
     QCOMPARE(Rows(Groups()), QStringList{"Da Ana"});
     STEP(ClickGroup(QStringLiteral("Da Ana")));
     QCOMPARE(Rows(Bets()), QStringList{"01;02;03;04;05;06"});
+}
+
+void TestBetScreen::betFileDialogOpensInTheUserFolder()
+{
+    STEP(Register(kBeto));
+    STEP(Ready());
+    Click(QStringLiteral("btnCarregaJogosNovo"));
+    STEP(LogOut());
+    STEP(LogIn(kBeto));
+    Click(QStringLiteral("btnCarregaJogosNovo"));
+    QCOMPARE(FAnswers->PathFolders.size(), 2);
+    QCOMPARE(QDir::cleanPath(FAnswers->PathFolders[0]), QDir::cleanPath(UserPath(kAna)));
+    QCOMPARE(QDir::cleanPath(FAnswers->PathFolders[1]), QDir::cleanPath(UserPath(kBeto)));
+}
+
+void TestBetScreen::secondPressWhileStoring_data()
+{
+    // What arrives while "Inserir" stores group B (the store lets the window answer meanwhile).
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QStringList>("groups"); // on screen afterwards
+    QTest::newRow("Inserir again") << "Inserir" << QStringList{"A", "B"};
+    QTest::newRow("Delete on the groups") << "Delete groups" << QStringList{"A", "B"};
+    QTest::newRow("Delete on the bets") << "Delete bets" << QStringList{"A", "B"};
+    QTest::newRow("click on a group") << "click" << QStringList{"A", "B"};
+    QTest::newRow("double-click on a group") << "double-click" << QStringList{"A", "B"};
+    QTest::newRow("removal of the marked groups") << "remove" << QStringList{"A", "B"};
+    QTest::newRow("logout") << "logout" << QStringList();
+    QTest::newRow("logout and another user's logon") << "Beto" << QStringList{"Do Beto"};
+    QTest::newRow("the screen closed") << "close" << QStringList();
+}
+
+void TestBetScreen::secondPressWhileStoring()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QStringList, groups);
+    STEP(Register(kBeto));
+    STEP(LogIn(kBeto));
+    STEP(OpenScreen());
+    STEP(StoreGroup(QStringLiteral("Do Beto"), {"21;22;23;24;25;26"}));
+    STEP(LogOut());
+    STEP(Register(kAna));
+    STEP(LogIn(kAna));
+    STEP(StoreGroup(QStringLiteral("A"), {"01;02;03;04;05;06", "07;08;09;10;11;12"}));
+    STEP(ClickGroup(QStringLiteral("A")));
+    Groups()->item(0)->setCheckState(Qt::Checked);
+    Bets()->setCurrentRow(0);
+    QStringList bets;
+    for (int i = 0; i < 60; ++i)
+        bets << QStringLiteral("%1;%2;%3;%4;%5;%6")
+                    .arg(i % 55 + 1)
+                    .arg(i % 55 + 2)
+                    .arg(i % 55 + 3)
+                    .arg(i % 55 + 4)
+                    .arg(i % 55 + 5)
+                    .arg(i % 55 + 6);
+    Memo()->setPlainText(bets.join(u'\n'));
+    Name()->setEditText(QStringLiteral("B"));
+    FAnswers->ConfirmAnswers = QList<bool>(100, true);
+
+    // Every turn of the events the store allows sends the same again.
+    SetPumpEventsInterval(0);
+    const auto pumpRestored = qScopeGuard([] { SetPumpEventsInterval(30); });
+    int turns = 0;
+    bool frozen = true;
+    bool once = false;
+    QTimer meanwhileTimer;
+    meanwhileTimer.setInterval(0);
+    connect(&meanwhileTimer, &QTimer::timeout, this, [&] {
+        ++turns;
+        frozen = frozen && !frmCadAposta->ClientArea()->isEnabled();
+        QListWidget* list = Groups();
+        if (meanwhile == u"Inserir") {
+            Click(QStringLiteral("btnInserirNovo"));
+            QMetaObject::invokeMethod(Control<QPushButton>(QStringLiteral("btnInserirNovo")), "clicked");
+        } else if (meanwhile == u"Delete groups") {
+            QTest::keyClick(list, Qt::Key_Delete);
+        } else if (meanwhile == u"Delete bets") {
+            QTest::keyClick(Bets(), Qt::Key_Delete);
+        } else if (meanwhile == u"click") {
+            QMetaObject::invokeMethod(list, "itemClicked", Q_ARG(QListWidgetItem*, list->item(0)));
+        } else if (meanwhile == u"double-click") {
+            QMetaObject::invokeMethod(list, "itemDoubleClicked", Q_ARG(QListWidgetItem*, list->item(0)));
+        } else if (meanwhile == u"remove") {
+            ClickLink(QStringLiteral("lblLinkGroupRemove"));
+        } else if (!once) {
+            once = true;
+            if (meanwhile == u"close") {
+                frmCadAposta->FrameTop1->btnCloseForm->click();
+            } else {
+                LogOut();
+                if (meanwhile == u"Beto")
+                    LogIn(kBeto);
+            }
+        }
+    });
+    meanwhileTimer.start();
+    Click(QStringLiteral("btnInserirNovo"));
+    meanwhileTimer.stop();
+    QVERIFY(turns > 0);
+    QVERIFY(frozen);
+    QVERIFY(frmCadAposta->ClientArea()->isEnabled());
+
+    // The store ended as if alone; what came meanwhile took effect after it, or not at all.
+    QCOMPARE(Rows(Groups()), groups);
+    if (groups.isEmpty()) {
+        QVERIFY(Memo()->toPlainText().isEmpty());
+        QVERIFY(Rows(Bets()).isEmpty());
+    }
+    if (meanwhile == u"Beto")
+        QVERIFY(Memo()->toPlainText().isEmpty());
+    QVERIFY(FAnswers->Messages.isEmpty());
+    // The file holds both of Ana's groups, whole.
+    TBetStore stored(UserPath(kAna), kAna);
+    QCOMPARE(stored.Groups(), QStringList({"A", "B"}));
+    QCOMPARE(stored.Bets(QStringLiteral("A")), QStringList({"01;02;03;04;05;06", "07;08;09;10;11;12"}));
+    QCOMPARE(stored.Bets(QStringLiteral("B")).size(), bets.size());
 }
 
 void TestBetScreen::loadBetFile_data()
@@ -694,6 +922,57 @@ void TestBetScreen::writeFailureKeepsWhatWasTyped()
     QCOMPARE(Name()->currentText(), QStringLiteral("Novo"));
     QCOMPARE(Checked(Groups()), QStringList{"A"});
     QVERIFY(!QFile::exists(UserPath(kAna, QStringLiteral("Novo.export"))));
+}
+
+void TestBetScreen::removalThatFailsKeepsWhatTheFileHolds_data()
+{
+    QTest::addColumn<bool>("groupList"); // true: the group list, false: the bet list
+    QTest::addColumn<bool>("byKey");     // Delete, else the link "Remover" and "Sim"
+    QTest::newRow("group, Delete key") << true << true;
+    QTest::newRow("marked groups") << true << false;
+    QTest::newRow("bet, Delete key") << false << true;
+    QTest::newRow("marked bets") << false << false;
+}
+
+void TestBetScreen::removalThatFailsKeepsWhatTheFileHolds()
+{
+    REQUIRE_FILE_MODES();
+    QFETCH(bool, groupList);
+    QFETCH(bool, byKey);
+    STEP(Ready());
+    const QStringList bets = {"01;02;03;04;05;06", "07;08;09;10;11;12", "13;14;15;16;17;18"};
+    for (const char* group : {"A", "B", "C"})
+        STEP(StoreGroup(QString::fromLatin1(group), bets));
+    STEP(ClickGroup(QStringLiteral("B")));
+    QListWidget* list = groupList ? Groups() : Bets();
+    list->item(0)->setCheckState(Qt::Checked);
+    list->item(2)->setCheckState(Qt::Checked);
+    list->setCurrentRow(1);
+    const QStringList shown = Rows(list);
+    const QByteArray before = ReadAll(UserPath(kAna, QStringLiteral("Apostas.inx")));
+    QVERIFY(SetMode(UserPath(kAna), 0500));
+    if (byKey) {
+        QTest::keyClick(list, Qt::Key_Delete);
+    } else {
+        FAnswers->ConfirmAnswers = {true};
+        ClickLink(groupList ? QStringLiteral("lblLinkGroupRemove") : QStringLiteral("lblLinkItemRemove"));
+        FAnswers->Messages.removeFirst(); // the question
+    }
+    QVERIFY(SetMode(UserPath(kAna), 0700));
+    QCOMPARE(FAnswers->Messages.size(), 1);
+    QVERIFY2(FAnswers->Messages.first().startsWith(QStringLiteral("Não foi possível gravar o arquivo")),
+             qPrintable(FAnswers->Messages.first()));
+    QCOMPARE(ReadAll(UserPath(kAna, QStringLiteral("Apostas.inx"))), before);
+    // The message says nothing was removed: the lists show what the file holds.
+    QCOMPARE(Rows(list), shown);
+    STEP(ClickGroup(QStringLiteral("B")));
+    QCOMPARE(Rows(Bets()), bets);
+    // And the next change that is saved does not remove it after all.
+    STEP(StoreGroup(QStringLiteral("D"), {"21;22;23;24;25;26"}));
+    frmCadAposta->Inicializa();
+    QCOMPARE(Rows(Groups()), QStringList({"A", "B", "C", "D"}));
+    STEP(ClickGroup(QStringLiteral("B")));
+    QCOMPARE(Rows(Bets()), bets);
 }
 
 void TestBetScreen::unreadableFileIsToldAndKept()

@@ -35,10 +35,14 @@ class TestLotteryStores : public QObject
 private Q_SLOTS:
     void storeGroups();
     void storeGroupReportsRejectedLines();
+    void storeGroupOfRefusedLinesChangesNothing_data();
+    void storeGroupOfRefusedLinesChangesNothing();
     void storeGroupRefusesBadNames();
     void removeGroupsAndBets();
     void marks();
     void unwritableFileIsReported();
+    void failedWriteLeavesWhatTheFileHolds_data();
+    void failedWriteLeavesWhatTheFileHolds();
     void exportFile();
     void contestsSaveAndLoad();
     void damagedBetFile_data();
@@ -90,10 +94,39 @@ void TestLotteryStores::storeGroupReportsRejectedLines()
     QCOMPARE(stored.Message, QStringLiteral("Grupo \"Jogos\" gravado com 1 aposta. 2 linhas foram recusadas:\n"
                                             "linha 1 (01;02;03;04;05): tem 5 números; uma aposta tem de 6 a 15\n"
                                             "linha 4 (01;01;02;03;04;05): o número 01 aparece mais de uma vez"));
-    // Nothing accepted: the group is stored without bets.
-    QCOMPARE(store.GroupStore(QStringLiteral("Vazio"), {"1;2;3"}).Stored, 0);
+    // Without lines, or with blank ones only, the group is stored without bets.
+    QVERIFY(store.GroupStore(QStringLiteral("Vazio"), {""}).Written);
     QCOMPARE(store.Groups(), QStringList({"Jogos", "Vazio"}));
     QVERIFY(store.Bets(QStringLiteral("Vazio")).isEmpty());
+}
+
+void TestLotteryStores::storeGroupOfRefusedLinesChangesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("existing group") << "jogos"
+                                    << "Grupo \"Jogos\" não foi alterado: nenhuma linha é uma aposta. 1 linha foi "
+                                       "recusada:\nlinha 1 (1;2;3): tem 3 números; uma aposta tem de 6 a 15";
+    QTest::newRow("new group") << "Vazio"
+                               << "Grupo \"Vazio\" não foi gravado: nenhuma linha é uma aposta. 1 linha foi "
+                                  "recusada:\nlinha 1 (1;2;3): tem 3 números; uma aposta tem de 6 a 15";
+}
+
+void TestLotteryStores::storeGroupOfRefusedLinesChangesNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    TBetStore store(dir.path(), QStringLiteral("Ana"));
+    store.GroupStore(QStringLiteral("Jogos"), {"04;15;23;38;41;60"});
+    const QByteArray before = ReadAll(dir.filePath(QStringLiteral("Apostas.inx")));
+    const TGroupStore stored = store.GroupStore(name, {"1;2;3", ""});
+    QCOMPARE(stored.Stored, 0);
+    QVERIFY(!stored.Written);
+    QCOMPARE(stored.Message, message);
+    QCOMPARE(store.Groups(), QStringList{"Jogos"});
+    QCOMPARE(store.Bets(QStringLiteral("Jogos")), QStringList{"04;15;23;38;41;60"});
+    QCOMPARE(ReadAll(dir.filePath(QStringLiteral("Apostas.inx"))), before);
 }
 
 void TestLotteryStores::storeGroupRefusesBadNames()
@@ -166,10 +199,55 @@ void TestLotteryStores::unwritableFileIsReported()
                      e.Message().contains(QStringLiteral("não pôde ser lido")),
                  qPrintable(e.Message()));
     }
-    // The group is not lost from the open store, which was not read again from the file.
-    QCOMPARE(store.Bets(QStringLiteral("A")), QStringList({"01;02;03;04;05;06"}));
+    // The store holds what the file holds: the group typed stays with the user, on screen.
+    QVERIFY(store.Groups().isEmpty());
     QVERIFY_THROWS_EXCEPTION(EInOutError, store.MarksSave({QStringLiteral("A")}));
-    QVERIFY_THROWS_EXCEPTION(EInOutError, store.GroupsRemove({QStringLiteral("A")}));
+    QVERIFY_THROWS_EXCEPTION(EInOutError, store.BetsWrite(QStringLiteral("A"), {"01;02;03;04;05;06"}));
+}
+
+void TestLotteryStores::failedWriteLeavesWhatTheFileHolds_data()
+{
+    QTest::addColumn<QString>("write"); // what fails: "remove", "bets", "store" or "marks"
+    QTest::newRow("removing a group") << "remove";
+    QTest::newRow("writing a group's bets") << "bets";
+    QTest::newRow("storing a group") << "store";
+    QTest::newRow("saving the marks") << "marks";
+}
+
+void TestLotteryStores::failedWriteLeavesWhatTheFileHolds()
+{
+    REQUIRE_FILE_MODES();
+    QFETCH(QString, write);
+    QTemporaryDir dir;
+    TBetStore store(dir.path(), QStringLiteral("Ana"));
+    store.GroupStore(QStringLiteral("A"), {"01;02;03;04;05;06"});
+    store.GroupStore(QStringLiteral("B"), {"11;12;13;14;15;16"});
+    store.MarksSave({QStringLiteral("B")});
+    QVERIFY(SetMode(dir.path(), 0500));
+    try {
+        if (write == u"remove")
+            store.GroupsRemove({QStringLiteral("A")});
+        else if (write == u"bets")
+            store.BetsWrite(QStringLiteral("A"), {});
+        else if (write == u"store")
+            store.GroupStore(QStringLiteral("C"), {"21;22;23;24;25;26"});
+        else
+            store.MarksSave({QStringLiteral("A")});
+        QFAIL("the write was reported as done");
+    } catch (const EInOutError& e) {
+        QVERIFY2(e.Message().contains(QStringLiteral("as alterações não foram salvas")), qPrintable(e.Message()));
+    }
+    QVERIFY(SetMode(dir.path(), 0700));
+    // The user was told that nothing changed, so nothing has: not in the store, and not in the
+    // file at the next write that succeeds.
+    QCOMPARE(store.Groups(), QStringList({"A", "B"}));
+    QCOMPARE(store.Bets(QStringLiteral("A")), QStringList{"01;02;03;04;05;06"});
+    QCOMPARE(store.MarksRead(), QStringList{"B"});
+    store.GroupStore(QStringLiteral("D"), {"31;32;33;34;35;36"});
+    TBetStore again(dir.path(), QStringLiteral("Ana"));
+    QCOMPARE(again.Groups(), QStringList({"A", "B", "D"}));
+    QCOMPARE(again.Bets(QStringLiteral("A")), QStringList{"01;02;03;04;05;06"});
+    QCOMPARE(again.MarksRead(), QStringList{"B"});
 }
 
 void TestLotteryStores::exportFile()
