@@ -22,9 +22,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFontMetrics>
-#include <QStyle>
-#include <QGroupBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -35,8 +34,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTabWidget>
+#include <QStyle>
 #include <QTableView>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 QPointer<TfrmConferencia> frmConferencia;
