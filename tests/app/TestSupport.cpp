@@ -20,6 +20,7 @@
 #include "util/VersionInfo.h"
 #include "tests/TestFiles.h"
 #include "tests/support/SmtpSink.h"
+#include "tests/support/StallingSmtpServer.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -27,16 +28,13 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTcpServer>
 #include <QTimer>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 class TestSupport : public QObject
 {
@@ -51,6 +49,9 @@ private Q_SLOTS:
     void feedbackMailsTheLog();
     void feedbackFailuresAreMessages_data();
     void feedbackFailuresAreMessages();
+    void feedbackKeepsTheWindowResponsive_data();
+    void feedbackKeepsTheWindowResponsive();
+    void feedbackCancelKeepsTheDialog();
     void crashSettingsFile();
     void oldSettingsFileGivesBlindCopiesFromCC();
     void acceptInReadOnlyFolderSaysSo();
@@ -124,47 +125,6 @@ QByteArray CrashConfig(quint16 aPort, const QByteArray& aExtraGeral = {}, const 
            (aPortText.isEmpty() ? QByteArray::number(aPort) : aPortText) + "\r\n";
 }
 
-// A loopback port whose connections never complete: its listener's queue is full, so the
-// kernel drops every new attempt.
-class TBlackHole
-{
-public:
-    TBlackHole()
-    {
-        FListener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(FListener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(FListener, 0) != 0 ||
-            ::getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        Port = ntohs(address.sin_port);
-        // Fill the queue until an attempt stays pending.
-        for (int i = 0; i < 8; ++i) {
-            auto filler = std::make_unique<QTcpSocket>();
-            filler->connectToHost(QHostAddress::LocalHost, Port);
-            const bool connected = filler->waitForConnected(300);
-            FFillers.push_back(std::move(filler));
-            if (!connected) {
-                Full = true;
-                return;
-            }
-        }
-    }
-    ~TBlackHole()
-    {
-        FFillers.clear();
-        if (FListener >= 0)
-            ::close(FListener);
-    }
-    quint16 Port = 0;
-    bool Full = false;
-
-private:
-    int FListener = -1;
-    std::vector<std::unique_ptr<QTcpSocket>> FFillers;
-};
 } // namespace
 
 void TestSupport::initTestCase()
@@ -364,6 +324,91 @@ void TestSupport::feedbackFailuresAreMessages()
     QVERIFY2(shell.ProgramText(QStringLiteral("Log.log")).contains(logged),
              qPrintable(shell.ProgramText(QStringLiteral("Log.log"))));
     QCOMPARE(FSink.Messages().size(), before);
+}
+
+void TestSupport::feedbackKeepsTheWindowResponsive_data()
+{
+    QTest::addColumn<int>("server"); // a TStallingSmtpServer::TMode
+    QTest::newRow("silent server") << int(TStallingSmtpServer::Silent);
+    QTest::newRow("endless greeting") << int(TStallingSmtpServer::EndlessGreeting);
+}
+
+void TestSupport::feedbackKeepsTheWindowResponsive()
+{
+    QFETCH(int, server);
+    TStallingSmtpServer stalling{TStallingSmtpServer::TMode(server)};
+    QVERIFY(stalling.Port != 0);
+    TShell shell;
+    shell.ProgramFile(QStringLiteral("Crash.ini"), kCrashed);
+    shell.ProgramFile(QStringLiteral("frmCrashConfig.ini"), CrashConfig(stalling.Port));
+    int ticks = 0;
+    bool progressShown = false;
+    qint64 elapsed = -1;
+    shell.Answers->ModalAnswer = [&](QWidget* aDialog) {
+        auto* dialog = qobject_cast<TfrmCrashSystem*>(aDialog);
+        QVERIFY(dialog);
+        dialog->IdSMTP.Timeout = 600;
+        // Counts the turns of the event loop during the send and looks for the progress window.
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] {
+            ++ticks;
+            const auto* progress = dialog->findChild<QProgressDialog*>(QStringLiteral("frmEnvioEmail"));
+            progressShown = progressShown || (progress && progress->isVisible());
+        });
+        ticker.start(20);
+        QElapsedTimer timer;
+        timer.start();
+        QTest::mouseClick(dialog->cxButton1, Qt::LeftButton);
+        elapsed = timer.elapsed();
+    };
+    shell.Start();
+    QCOMPARE(shell.Answers->Messages, QStringList{"Erro ao enviar email."});
+    QVERIFY2(elapsed >= 550 && elapsed < 2500, qPrintable(QString::number(elapsed)));
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+    QVERIFY(progressShown);
+    const QString log = shell.ProgramText(QStringLiteral("Log.log"));
+    QVERIFY2(log.contains(QStringLiteral("Erro ao enviar email. o servidor não respondeu em 600 ms")), qPrintable(log));
+}
+
+void TestSupport::feedbackCancelKeepsTheDialog()
+{
+    TStallingSmtpServer silent(TStallingSmtpServer::Silent);
+    TShell shell;
+    shell.ProgramFile(QStringLiteral("Crash.ini"), kCrashed);
+    shell.ProgramFile(QStringLiteral("frmCrashConfig.ini"), CrashConfig(silent.Port));
+    QStringList memoBefore, memoAfter;
+    bool openAfterCancel = false, okEnabled = false;
+    qint64 elapsed = -1;
+    shell.Answers->ModalAnswer = [&](QWidget* aDialog) {
+        auto* dialog = qobject_cast<TfrmCrashSystem*>(aDialog);
+        QVERIFY(dialog);
+        memoBefore = MemoLines(dialog);
+        // "Cancelar" on the progress window as soon as it shows.
+        QTimer user;
+        connect(&user, &QTimer::timeout, [&] {
+            auto* progress = dialog->findChild<QProgressDialog*>(QStringLiteral("frmEnvioEmail"));
+            if (progress && progress->isVisible())
+                if (auto* cancel = progress->findChild<QPushButton*>())
+                    QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        user.start(50);
+        QElapsedTimer timer;
+        timer.start();
+        QTest::mouseClick(dialog->cxButton1, Qt::LeftButton);
+        elapsed = timer.elapsed();
+        user.stop();
+        openAfterCancel = dialog->isVisible();
+        okEnabled = dialog->cxButton1->isEnabled();
+        memoAfter = MemoLines(dialog);
+        QTest::mouseClick(dialog->btIgnorar, Qt::LeftButton);
+    };
+    shell.Start();
+    QVERIFY2(elapsed >= 0 && elapsed < 5000, qPrintable(QString::number(elapsed))); // far before the deadline
+    QVERIFY(shell.Answers->Messages.isEmpty());                                     // the user knows: no error box
+    QVERIFY(openAfterCancel);
+    QVERIFY(okEnabled);
+    QCOMPARE(memoAfter, memoBefore); // a second OK sends the report once, not twice headed
+    QVERIFY(shell.ProgramText(QStringLiteral("Log.log")).contains(QStringLiteral("envio cancelado pelo usuário")));
 }
 
 void TestSupport::crashSettingsFile()
