@@ -12,6 +12,7 @@
 #include "support/TAnimatedPicture.h"
 #include "support/TDesktopAlert.h"
 #include "support/TIndicatorLight.h"
+#include "support/TThreadInternet.h"
 #include "support/TfrmCrashConfig.h"
 #include "support/TfrmCrashSystem.h"
 #include "support/TfrmiNetConnection.h"
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void monitorChecks();
     void monitorAcceptThenRestart();
     void closeDoesNotWaitForTheNetwork();
+    void monitorDefaultsTakeTheSystemsWord_data();
+    void monitorDefaultsTakeTheSystemsWord();
 
 private:
     TSmtpSink FSink;
@@ -633,6 +636,51 @@ void TestSupport::closeDoesNotWaitForTheNetwork()
     shell.Close();
     QVERIFY2(timer.elapsed() < TfrmiNetConnection::CloseWait, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(shell.IniValue(QStringLiteral("Crash.ini"), QStringLiteral("Crash"), QStringLiteral("Crashed")), "0");
+}
+
+void TestSupport::monitorDefaultsTakeTheSystemsWord_data()
+{
+    QTest::addColumn<QByteArray>("settings"); // CheckLan.ini; empty: none
+    QTest::addColumn<int>("state");           // a TNetworkState
+    QTest::addColumn<bool>("online");
+    QTest::newRow("no settings, online") << QByteArray() << int(TNetworkState::Online) << true;
+    QTest::newRow("address of an older version, online")
+        << QByteArray("[CheckCom]\r\nInternet=1\r\nLan=1\r\nAuto=1\r\nURL=http://www.norvadel.example/\r\n")
+        << int(TNetworkState::Online) << true;
+    QTest::newRow("no settings, disconnected") << QByteArray() << int(TNetworkState::Disconnected) << false;
+    QTest::newRow("no settings, local network only") << QByteArray() << int(TNetworkState::Local) << false;
+}
+
+void TestSupport::monitorDefaultsTakeTheSystemsWord()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(int, state);
+    QFETCH(bool, online);
+    TShell shell;
+    SetNetworkStateSource([state] { return TNetworkState(state); });
+    if (!settings.isEmpty())
+        shell.ProgramFile(QStringLiteral("CheckLan.ini"), settings);
+    shell.Start();
+    TfrmiNetConnection* monitor = frmiNetConnection;
+    // The answer is there at once: no server was tried.
+    QVERIFY(monitor->findChildren<TThreadInternet*>().isEmpty());
+    QVERIFY(monitor->jvld1->Active());
+    QCOMPARE(monitor->gifInternet->Animated(), online);
+    QCOMPARE(monitor->gifNetwork->Animated(), TNetworkState(state) != TNetworkState::Disconnected);
+    QCOMPARE(monitor->MemoConection->toPlainText().isEmpty(), online);
+    QCOMPARE(monitor->tmrInternet->interval(), online ? 30000 : 60000);
+    QCOMPARE(monitor->cxtxtdtURL->text(), QString());
+    // The next checks say the same; an online machine never logs a lost connection.
+    QSignalSpy checked(monitor, &TfrmiNetConnection::InternetChecked);
+    monitor->cxchckbxInternetAuto->setChecked(false);
+    QTest::mouseClick(monitor->btnInternetManual, Qt::LeftButton);
+    QCOMPARE(checked.size(), 1);
+    QCOMPARE(checked[0][0].toBool(), online);
+    QCOMPARE(monitor->MemoConection->toPlainText().split(QLatin1Char('\n')).size(), online ? 1 : 2);
+    shell.Close();
+    // Blank stays blank: the system's word is still the rule after the next start.
+    QCOMPARE(shell.IniValue(QStringLiteral("CheckLan.ini"), QStringLiteral("CheckCom"), QStringLiteral("URL")),
+             QString());
 }
 
 int main(int argc, char** argv)
