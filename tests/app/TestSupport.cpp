@@ -37,6 +37,8 @@
 #include <QTcpServer>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 class TestSupport : public QObject
 {
     Q_OBJECT
@@ -55,6 +57,8 @@ private Q_SLOTS:
     void feedbackCancelKeepsTheDialog();
     void crashSettingsFile();
     void oldSettingsFileGivesBlindCopiesFromCC();
+    void crashSettingsOwnerOnly_data();
+    void crashSettingsOwnerOnly();
     void acceptInReadOnlyFolderSaysSo();
     void retentionPurgesOldDays_data();
     void retentionPurgesOldDays();
@@ -468,6 +472,38 @@ void TestSupport::oldSettingsFileGivesBlindCopiesFromCC()
              "velho@loja.example");
     QCOMPARE(shell.IniValue(QStringLiteral("frmCrashConfig.ini"), QStringLiteral("Geral"), QStringLiteral("CCO")),
              "nova@loja.example");
+}
+
+void TestSupport::crashSettingsOwnerOnly_data()
+{
+    QTest::addColumn<bool>("older"); // a file of an earlier version, readable by everyone, is there
+    QTest::newRow("new file") << false;
+    QTest::newRow("file readable by others") << true;
+}
+
+void TestSupport::crashSettingsOwnerOnly()
+{
+    QFETCH(bool, older);
+    const auto mode = [](const QString& aFile) {
+        struct stat info
+        {
+        };
+        return ::stat(QFile::encodeName(aFile).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    };
+    TShell shell;
+    const QString settings = shell.Program(QStringLiteral("frmCrashConfig.ini"));
+    if (older) {
+        shell.ProgramFile(QStringLiteral("frmCrashConfig.ini"), CrashConfig(26));
+        QVERIFY(::chmod(QFile::encodeName(settings).constData(), 0644) == 0);
+    }
+    shell.Start();
+    if (older) // closed before anyone presses anything
+        QCOMPARE(mode(settings), 0600);
+    frmCrashConfig->cxtxtdtsenha->setText(QStringLiteral("segredo-123"));
+    QTest::mouseClick(frmCrashConfig->btnAceitar, Qt::LeftButton);
+    QCOMPARE(mode(settings), 0600);
+    shell.Close();
+    QCOMPARE(mode(settings), 0600);
 }
 
 void TestSupport::acceptInReadOnlyFolderSaysSo()
