@@ -153,6 +153,9 @@ TfrmiNetConnection::TfrmiNetConnection(QWidget* aParent) : TfrmBasic(aParent)
 
 TfrmiNetConnection::~TfrmiNetConnection()
 {
+    // The screen goes with its owner, the main window, which is half destroyed by now: nothing is
+    // said to it any more, also not by the abandon of a running check.
+    const QSignalBlocker silent(this);
     tmrNetwork->stop();
     tmrInternet->stop();
     ChecksAbandon(CloseWait);

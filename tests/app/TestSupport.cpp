@@ -69,6 +69,7 @@ private Q_SLOTS:
     void closeDoesNotWaitForTheNetwork();
     void monitorDefaultsTakeTheSystemsWord_data();
     void monitorDefaultsTakeTheSystemsWord();
+    void destroyingTheWindowDuringACheck();
 
 private:
     TSmtpSink FSink;
@@ -717,6 +718,31 @@ void TestSupport::monitorDefaultsTakeTheSystemsWord()
     // Blank stays blank: the system's word is still the rule after the next start.
     QCOMPARE(shell.IniValue(QStringLiteral("CheckLan.ini"), QStringLiteral("CheckCom"), QStringLiteral("URL")),
              QString());
+}
+
+void TestSupport::destroyingTheWindowDuringACheck()
+{
+    TBlackHole hole;
+    QVERIFY(hole.Full);
+    TShell shell;
+    shell.ProgramFile(QStringLiteral("CheckLan.ini"),
+                      "[CheckCom]\r\nURL=http://127.0.0.1:" + QByteArray::number(hole.Port) + "/\r\n");
+    shell.Start();
+    QVERIFY(frmiNetConnection->CheckRunning());
+    QPointer<TfrmiNetConnection> monitor = frmiNetConnection.data();
+    // Whatever the monitor says on its way out reaches a window already half destroyed: the
+    // window's handler of CloseFlag ran on it. Here a listener of the test counts what is said.
+    QStringList said;
+    QObject listener;
+    connect(monitor, &TfrmiNetConnection::CloseFlag, &listener, [&said](const QString& aFlag) { said.append(aFlag); });
+    connect(monitor, &TfrmiNetConnection::InternetChecked, &listener,
+            [&said](bool aResult) { said.append(aResult ? QStringLiteral("online") : QStringLiteral("offline")); });
+    // Released without its close sequence (as at the end of the program): the monitor goes with
+    // the window and its check is abandoned.
+    shell.Window.reset();
+    QVERIFY(!monitor);
+    QVERIFY(!frmiNetConnection);
+    QCOMPARE(said, QStringList());
 }
 
 int main(int argc, char** argv)
