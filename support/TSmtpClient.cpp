@@ -199,6 +199,8 @@ QByteArray MailDotStuff(const QByteArray& aText)
 TSmtpClient::TSmtpClient(QObject* aParent) : QObject(aParent), FDeadline(new QTimer(this))
 {
     FDeadline->setSingleShot(true);
+    // Never early: a coarse timer may fire up to 5 % before its time.
+    FDeadline->setTimerType(Qt::PreciseTimer);
     connect(FDeadline, &QTimer::timeout, this, &TSmtpClient::DeadlinePassed);
 }
 

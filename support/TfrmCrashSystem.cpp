@@ -209,6 +209,11 @@ bool TfrmCrashSystem::FeedBack(const QString& aAssunto, const QString& aTitulo, 
     progress.show();
     if (IdSMTP.Running())
         loop.exec();
+    if (IdSMTP.Running()) {
+        // The program is ending (its quit leaves every event loop): the send is given up.
+        FSendCancelled = true;
+        IdSMTP.Abort();
+    }
     progress.hide();
     cxButton1->setEnabled(true);
     btIgnorar->setEnabled(true);
