@@ -1,10 +1,14 @@
 #include "support/TSmtpClient.h"
 
+#include <QEventLoop>
 #include <QHostAddress>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUuid>
+
+#include <utility>
 
 namespace {
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
@@ -192,97 +196,175 @@ QByteArray MailDotStuff(const QByteArray& aText)
     return result;
 }
 
-TSmtpClient::TSmtpClient() = default;
-TSmtpClient::~TSmtpClient() = default;
-
-bool TSmtpClient::Reply(int aExpected, QString& aError)
+TSmtpClient::TSmtpClient(QObject* aParent) : QObject(aParent), FDeadline(new QTimer(this))
 {
-    // A reply is one line "250 text" or several "250-text" lines ending with "250 text".
-    while (true) {
-        while (!FSocket->canReadLine()) {
-            if (!FSocket->waitForReadyRead(Timeout)) {
-                aError = FSocket->state() == QAbstractSocket::ConnectedState
-                             ? QStringLiteral("o servidor não respondeu em %1 ms").arg(Timeout)
-                             : FSocket->errorString();
-                return false;
-            }
-        }
-        const QByteArray line = FSocket->readLine().trimmed();
-        if (line.size() < 3) {
-            aError = QStringLiteral("resposta inválida do servidor: %1").arg(QString::fromUtf8(line));
-            return false;
-        }
-        if (line.size() > 3 && line[3] == '-')
-            continue;
-        bool ok = false;
-        const int code = line.left(3).toInt(&ok);
-        if (!ok || code / 100 != aExpected / 100) {
-            aError = QStringLiteral("o servidor recusou: %1").arg(QString::fromUtf8(line));
-            return false;
-        }
-        return true;
-    }
+    FDeadline->setSingleShot(true);
+    // Never early: a coarse timer may fire up to 5 % before its time.
+    FDeadline->setTimerType(Qt::PreciseTimer);
+    connect(FDeadline, &QTimer::timeout, this, &TSmtpClient::DeadlinePassed);
 }
 
-bool TSmtpClient::Command(const QByteArray& aLine, int aExpected, QString& aError)
+TSmtpClient::~TSmtpClient()
 {
-    FSocket->write(aLine + kCrLf);
-    return Reply(aExpected, aError);
+    Close();
 }
 
-bool TSmtpClient::Send(const TMailMessage& aMessage, QString* aError)
+void TSmtpClient::Start(const TMailMessage& aMessage)
 {
-    QString error;
-    const auto fail = [&](const QString& aReason) {
-        if (aError)
-            *aError = aReason;
-        if (FSocket) {
-            FSocket->abort();
-            FSocket.reset();
-        }
-        return false;
+    Close();
+    FRunning = true;
+    FConnected = false;
+    const quint64 send = ++FSendId;
+    const auto refuse = [this, send](const QString& aReason) {
+        // Reported from the event loop, as every other outcome: the caller is ready for it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, send, aReason] {
+                if (FRunning && FSendId == send)
+                    Fail(aReason);
+            },
+            Qt::QueuedConnection);
     };
 
     QStringList recipients = aMessage.To + aMessage.CC + aMessage.BCC;
     if (aMessage.To.isEmpty())
-        return fail(QStringLiteral("nenhum destinatário"));
+        return refuse(QStringLiteral("nenhum destinatário"));
     const QStringList addresses = recipients + QStringList{aMessage.FromAddress};
     for (const QString& address : addresses)
         if (!MailAddressValid(address))
-            return fail(QStringLiteral("endereço de e-mail inválido: '%1'").arg(MailHeaderSafe(address)));
+            return refuse(QStringLiteral("endereço de e-mail inválido: '%1'").arg(MailHeaderSafe(address)));
     if (Host.trimmed().isEmpty() || Port == 0)
-        return fail(QStringLiteral("servidor SMTP não configurado"));
+        return refuse(QStringLiteral("servidor SMTP não configurado"));
 
-    FSocket = std::make_unique<QTcpSocket>();
+    recipients.removeDuplicates();
+    // The greeting comes unasked; HELO gets its address once the connection has one.
+    FCommands = {{QByteArray(), 220}, {QByteArray(), 250}};
+    FCommands.append({"MAIL FROM:<" + aMessage.FromAddress.toLatin1() + '>', 250});
+    for (const QString& address : recipients)
+        FCommands.append({"RCPT TO:<" + address.toLatin1() + '>', 250});
+    FCommands.append({"DATA", 354});
+    // The text ends with CR LF, so the dot stands on a line of its own.
+    FCommands.append({MailDotStuff(MailMessageText(aMessage, QDateTime::currentDateTime())) + '.', 250});
+
+    FSocket = new QTcpSocket(this);
+    connect(FSocket, &QAbstractSocket::connected, this, &TSmtpClient::Connected);
+    connect(FSocket, &QIODevice::readyRead, this, &TSmtpClient::ReadyRead);
+    connect(FSocket, &QAbstractSocket::errorOccurred, this, &TSmtpClient::SocketError);
+    // One deadline for everything from here on, the name lookup included.
+    FDeadline->start(Timeout);
     FSocket->connectToHost(Host.trimmed(), Port);
-    if (!FSocket->waitForConnected(Timeout))
-        return fail(QStringLiteral("sem conexão com %1:%2: %3").arg(Host).arg(Port).arg(FSocket->errorString()));
-    if (!Reply(220, error))
-        return fail(error);
+}
 
+void TSmtpClient::Abort()
+{
+    if (FRunning)
+        Fail(QStringLiteral("envio cancelado pelo usuário"));
+}
+
+bool TSmtpClient::Send(const TMailMessage& aMessage, QString* aError)
+{
+    QEventLoop loop;
+    bool ok = false;
+    QString error;
+    const QMetaObject::Connection finished =
+        connect(this, &TSmtpClient::Finished, &loop, [&](bool aOk, const QString& aReason) {
+            ok = aOk;
+            error = aReason;
+            loop.quit();
+        });
+    Start(aMessage);
+    if (FRunning)
+        loop.exec();
+    disconnect(finished);
+    if (aError)
+        *aError = error;
+    return ok;
+}
+
+void TSmtpClient::Connected()
+{
     const QHostAddress local = FSocket->localAddress();
     const QByteArray greeting = local.protocol() == QAbstractSocket::IPv6Protocol && local.toIPv4Address() == 0
                                     ? "[IPv6:" + local.toString().toLatin1() + ']'
                                     : '[' + QHostAddress(local.toIPv4Address()).toString().toLatin1() + ']';
-    if (!Command("HELO " + greeting, 250, error) ||
-        !Command("MAIL FROM:<" + aMessage.FromAddress.toLatin1() + '>', 250, error))
-        return fail(error);
-    recipients.removeDuplicates();
-    for (const QString& address : recipients)
-        if (!Command("RCPT TO:<" + address.toLatin1() + '>', 250, error))
-            return fail(error);
-    if (!Command("DATA", 354, error))
-        return fail(error);
-    FSocket->write(MailDotStuff(MailMessageText(aMessage, QDateTime::currentDateTime())));
-    if (!Command(".", 250, error))
-        return fail(error);
-    // The mail is accepted; a server that hangs up without answering QUIT changes nothing.
-    FSocket->write("QUIT\r\n");
-    if (FSocket->waitForBytesWritten(Timeout))
-        FSocket->waitForReadyRead(std::min(Timeout, 2000));
-    FSocket->disconnectFromHost();
-    if (FSocket->state() != QAbstractSocket::UnconnectedState)
-        FSocket->waitForDisconnected(std::min(Timeout, 2000));
-    FSocket.reset();
-    return true;
+    FCommands[1].Line = "HELO " + greeting;
+    FConnected = true;
+}
+
+void TSmtpClient::ReadyRead()
+{
+    // A reply is one line "250 text" or several "250-text" lines ending with "250 text".
+    while (FSocket && FSocket->canReadLine()) {
+        const QByteArray line = FSocket->readLine().trimmed();
+        if (line.size() < 3)
+            return Fail(QStringLiteral("resposta inválida do servidor: %1").arg(QString::fromUtf8(line)));
+        if (line.size() > 3 && line[3] == '-')
+            continue;
+        bool ok = false;
+        const int code = line.left(3).toInt(&ok);
+        if (FCommands.isEmpty() || !ok || code / 100 != FCommands.first().Expected / 100)
+            return Fail(QStringLiteral("o servidor recusou: %1").arg(QString::fromUtf8(line)));
+        FCommands.removeFirst();
+        if (FCommands.isEmpty())
+            return Succeed();
+        FSocket->write(FCommands.first().Line + kCrLf);
+    }
+    // No reply line is this long: a server that sends one without end is not an SMTP server.
+    if (FSocket && FSocket->bytesAvailable() > 64 * 1024)
+        Fail(QStringLiteral("resposta inválida do servidor: linha longa demais"));
+}
+
+void TSmtpClient::SocketError()
+{
+    if (FConnected)
+        return Fail(FSocket->errorString());
+    Fail(QStringLiteral("sem conexão com %1:%2: %3").arg(Host).arg(Port).arg(FSocket->errorString()));
+}
+
+void TSmtpClient::DeadlinePassed()
+{
+    if (!FRunning || !FSocket)
+        return;
+    switch (FSocket->state()) {
+    case QAbstractSocket::HostLookupState:
+        return Fail(QStringLiteral("o nome %1 não foi encontrado em %2 ms").arg(Host).arg(Timeout));
+    case QAbstractSocket::ConnectingState:
+        return Fail(QStringLiteral("sem conexão com %1:%2 em %3 ms").arg(Host).arg(Port).arg(Timeout));
+    default:
+        return Fail(QStringLiteral("o servidor não respondeu em %1 ms").arg(Timeout));
+    }
+}
+
+void TSmtpClient::Succeed()
+{
+    // The mail is accepted: QUIT goes out as the socket closes, and no answer to it is awaited.
+    FDeadline->stop();
+    FRunning = false;
+    FCommands.clear();
+    QTcpSocket* socket = std::exchange(FSocket, nullptr);
+    socket->disconnect(this);
+    connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+    socket->write("QUIT\r\n");
+    socket->disconnectFromHost();
+    Q_EMIT Finished(true, QString());
+}
+
+void TSmtpClient::Fail(const QString& aReason)
+{
+    Close();
+    Q_EMIT Finished(false, aReason);
+}
+
+void TSmtpClient::Close()
+{
+    FDeadline->stop();
+    FRunning = false;
+    FCommands.clear();
+    if (!FSocket)
+        return;
+    // Called from the socket's own signals too: it goes once they have returned.
+    QTcpSocket* socket = std::exchange(FSocket, nullptr);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
 }

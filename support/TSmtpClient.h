@@ -4,16 +4,17 @@
 // and sends one MIME text/plain message in UTF-8 (quoted-printable) per connection.
 //
 // Header values lose their CR and LF before they are written, so no text typed by a user can add a
-// header line; every address must be a plain local@domain. Sending blocks the calling thread for at
-// most the timeout per step (connect, then each reply of the server).
+// header line; every address must be a plain local@domain. Sending never blocks the calling thread:
+// the exchange runs on its event loop, from the name lookup to the server's acceptance of the mail,
+// within one deadline for the whole of it, and can be cancelled at any moment.
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
 class QTcpSocket;
+class QTimer;
 
 // aPrioridade of the feedback mail: 0 high, 1 normal, 2 low.
 enum TMailPriority
@@ -53,28 +54,62 @@ QByteArray MailMessageText(const TMailMessage& aMessage, const QDateTime& aNow);
 // aText with every line that starts with "." given a second one, as DATA requires.
 QByteArray MailDotStuff(const QByteArray& aText);
 
-class TSmtpClient
+class TSmtpClient : public QObject
 {
+    Q_OBJECT
 public:
-    TSmtpClient();
-    ~TSmtpClient();
+    explicit TSmtpClient(QObject* aParent = nullptr);
+    ~TSmtpClient() override;
 
     QString Host;
     quint16 Port = 25;
     // Kept for the settings; the server is never asked to authenticate.
     QString Username;
     QString Password;
-    // Milliseconds allowed for the connection and for each reply of the server.
-    int Timeout = 15000;
+    // Milliseconds the whole exchange may take: name lookup, connection and every reply together.
+    // A server that keeps talking without ever finishing a reply fails at this deadline too.
+    int Timeout = 30000;
 
-    // Connects, sends aMessage to every recipient (To, CC and BCC) and disconnects, also after a
-    // failure. False, with the reason in aError, when an address is not plain, the connection
-    // fails, the server refuses a step (any recipient included) or does not answer in time.
+    // Starts sending aMessage to every recipient (To, CC and BCC); a send still running is
+    // abandoned first, without its Finished. Finished follows exactly once, always from the event
+    // loop (also for an address that is not plain). The connection is closed after the send,
+    // also after a failure.
+    void Start(const TMailMessage& aMessage);
+    // Ends a running send as a failure; its Finished is emitted before this returns. Nothing
+    // happens when no send runs.
+    void Abort();
+    bool Running() const { return FRunning; }
+
+    // Start, then wait for Finished in a local event loop: the thread's other events go on
+    // meanwhile. False, with the reason in aError, when an address is not plain, the connection
+    // fails, the server refuses a step (any recipient included), the deadline passes or the send
+    // is aborted.
     bool Send(const TMailMessage& aMessage, QString* aError = nullptr);
 
-private:
-    bool Command(const QByteArray& aLine, int aExpected, QString& aError);
-    bool Reply(int aExpected, QString& aError);
+Q_SIGNALS:
+    // The outcome of the send started last; aError says why it failed (empty on success).
+    void Finished(bool aOk, const QString& aError);
 
-    std::unique_ptr<QTcpSocket> FSocket;
+private:
+    struct TCommand
+    {
+        QByteArray Line; // empty for the server's greeting, which comes unasked
+        int Expected;
+    };
+
+    void Connected();
+    void ReadyRead();
+    void SocketError();
+    void DeadlinePassed();
+    void Next();
+    void Succeed();
+    void Fail(const QString& aReason);
+    void Close();
+
+    QTcpSocket* FSocket = nullptr;
+    QTimer* FDeadline;
+    QList<TCommand> FCommands; // the steps still to come, the one awaiting its reply first
+    quint64 FSendId = 0;       // which send a deferred refusal belongs to
+    bool FRunning = false;
+    bool FConnected = false;
 };

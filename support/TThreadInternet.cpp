@@ -63,14 +63,45 @@ bool InternetTarget(const QString& aURL, QString& aHost, quint16& aPort)
     return true;
 }
 
+namespace {
+std::function<TNetworkState()>& NetworkStateSource()
+{
+    static std::function<TNetworkState()> source;
+    return source;
+}
+} // namespace
+
+TNetworkState NetworkState()
+{
+    if (NetworkStateSource())
+        return NetworkStateSource()();
+    if (!QNetworkInformation::instance() &&
+        !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        return TNetworkState::Unknown;
+    switch (QNetworkInformation::instance()->reachability()) {
+    case QNetworkInformation::Reachability::Unknown:
+        return TNetworkState::Unknown;
+    case QNetworkInformation::Reachability::Disconnected:
+        return TNetworkState::Disconnected;
+    case QNetworkInformation::Reachability::Local:
+    case QNetworkInformation::Reachability::Site:
+        return TNetworkState::Local;
+    case QNetworkInformation::Reachability::Online:
+        return TNetworkState::Online;
+    }
+    return TNetworkState::Unknown;
+}
+
+void SetNetworkStateSource(std::function<TNetworkState()> aSource)
+{
+    NetworkStateSource() = std::move(aSource);
+}
+
 bool NetworkConnected()
 {
-    if (QNetworkInformation::instance() ||
-        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
-        const auto reachability = QNetworkInformation::instance()->reachability();
-        if (reachability != QNetworkInformation::Reachability::Unknown)
-            return reachability != QNetworkInformation::Reachability::Disconnected;
-    }
+    const TNetworkState state = NetworkState();
+    if (state != TNetworkState::Unknown)
+        return state != TNetworkState::Disconnected;
     const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface& entry : interfaces) {
         const auto flags = entry.flags();
@@ -79,4 +110,28 @@ bool NetworkConnected()
             return true;
     }
     return false;
+}
+
+TInternetCheck InternetCheckPlan(const QString& aUserUrl, TNetworkState aState, const QString& aDefaultUrl)
+{
+    TInternetCheck check;
+    if (!aUserUrl.trimmed().isEmpty()) {
+        check.Probe = true;
+        check.Url = aUserUrl.trimmed();
+        return check;
+    }
+    switch (aState) {
+    case TNetworkState::Online:
+        check.Result = true;
+        return check;
+    case TNetworkState::Disconnected:
+    case TNetworkState::Local:
+        check.Result = false;
+        return check;
+    case TNetworkState::Unknown:
+        break;
+    }
+    check.Probe = true;
+    check.Url = aDefaultUrl;
+    return check;
 }

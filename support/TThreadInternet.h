@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 
 class TThreadInternet : public QThread
 {
@@ -41,6 +42,37 @@ private:
 // an explicit port first). False when the address names no host.
 bool InternetTarget(const QString& aURL, QString& aHost, quint16& aPort);
 
-// True when the system reports a network connection: the system's network information when it
-// knows the state, otherwise a non-loopback interface that is up and has an address.
+// What the system says of the machine's network. Local stands for a network without a way to the
+// internet (only the local network, or a captive portal).
+enum class TNetworkState
+{
+    Unknown, // the system does not say
+    Disconnected,
+    Local,
+    Online,
+};
+
+// The system's network information (QNetworkInformation), or what SetNetworkStateSource gave.
+// Read on the user interface's thread.
+TNetworkState NetworkState();
+
+// Replaces the system's network information; an empty function restores it.
+void SetNetworkStateSource(std::function<TNetworkState()> aSource);
+
+// True when the machine has a network connection: NetworkState when the system knows it,
+// otherwise a non-loopback interface that is up and has an address.
 bool NetworkConnected();
+
+// How one internet check of the connectivity monitor gets its answer.
+struct TInternetCheck
+{
+    bool Probe = false;  // true: try a connection to the server of Url (a TThreadInternet)
+    QString Url;         // the address probed
+    bool Result = false; // the answer when no probe is needed
+};
+
+// The check for the monitor's address aUserUrl (blank: the user set none) with the system's
+// network state aState. A user's own address is always probed. Otherwise the system's word is
+// the answer (online: reachable; disconnected or only a local network: lost); only when the
+// system does not say is the server of aDefaultUrl probed.
+TInternetCheck InternetCheckPlan(const QString& aUserUrl, TNetworkState aState, const QString& aDefaultUrl);

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -115,6 +116,7 @@ TfrmCrashConfig::TfrmCrashConfig(QWidget* aParent) : TfrmBasic(aParent)
     connect(btnAceitar, &QPushButton::clicked, this, &TfrmCrashConfig::btnAceitarClick);
 
     FUserInfo = std::make_unique<TIniFile>(ExeFolder + QStringLiteral("frmCrashConfig.ini"));
+    OwnerOnlyKeep();
     LoadSettings();
     CheckLog();
 }
@@ -127,6 +129,20 @@ TfrmCrashConfig::~TfrmCrashConfig()
         LogErrorMessage(
             QStringLiteral("As configurações de crash não foram gravadas: %1").arg(QString::fromUtf8(e.what())));
     }
+}
+
+void TfrmCrashConfig::OwnerOnlyKeep()
+{
+    // An earlier version left the file readable by every user of the computer; it holds the mail
+    // password, so it is closed at once rather than at the next save.
+    QFile file(FUserInfo->FileName());
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (!file.exists() || !(file.permissions() & others))
+        return;
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        LogErrorMessage(QStringLiteral("O arquivo %1 continua legível por outros usuários: %2")
+                            .arg(FUserInfo->FileName(), file.errorString()));
 }
 
 void TfrmCrashConfig::LoadSettings()
@@ -158,8 +174,10 @@ void TfrmCrashConfig::LoadSettings()
 
 void TfrmCrashConfig::SaveSettings()
 {
-    // One write of the whole file: a failure leaves the old file as it was.
+    // One write of the whole file: a failure leaves the old file as it was. The file holds the
+    // mail password: only its owner may read it, wherever the program folder is.
     TIniFile ini(FUserInfo->FileName(), false);
+    ini.SetFileAccess(TFileAccess::OwnerOnly);
     ini.WriteString(kGeral, QStringLiteral("UserName"), edtNome->text());
     ini.WriteString(kGeral, QStringLiteral("Empresa"), edtEmpresa->text());
     ini.WriteString(kGeral, QStringLiteral("email"), edtEMail->text());

@@ -4,7 +4,7 @@
 // keeps its days, whether the crash dialog asks at all and whether it warns, the sender of the
 // feedback mail and its copies, and the mail server. Read at creation (which also purges the old
 // days of the log), written by "Aceitar" and at destruction. The SMTP password is stored only
-// enciphered.
+// enciphered, in a file only its owner may read (0600).
 
 #include "app/TfrmBasic.h"
 
@@ -60,6 +60,8 @@ public:
 
 private:
     void btnAceitarClick();
+    // Makes an existing settings file readable by its owner only.
+    void OwnerOnlyKeep();
 
     std::unique_ptr<TIniFile> FUserInfo;
 };

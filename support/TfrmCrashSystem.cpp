@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -179,10 +181,47 @@ bool TfrmCrashSystem::FeedBack(const QString& aAssunto, const QString& aTitulo, 
     message.ReadReceipt = aConfirm;
     message.Subject = aAssunto + QStringLiteral("Feed From: ") + FEmpresa;
     message.Body = aMessage;
+    // The exchange runs on the event loop of this thread, so the windows keep painting; the
+    // progress window says what is going on and lets the user give up the wait.
+    QProgressDialog progress(QStringLiteral("Enviando email..."), QStringLiteral("Cancelar"), 0, 0, this);
+    progress.setObjectName(QStringLiteral("frmEnvioEmail"));
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    QEventLoop loop;
+    bool ok = false;
     QString error;
-    if (!IdSMTP.Send(message, &error)) {
+    connect(&IdSMTP, &TSmtpClient::Finished, &loop, [&](bool aOk, const QString& aError) {
+        ok = aOk;
+        error = aError;
+        loop.quit();
+    });
+    connect(&progress, &QProgressDialog::canceled, &IdSMTP, [this] {
+        FSendCancelled = true;
+        IdSMTP.Abort();
+    });
+    FSendCancelled = false;
+    cxButton1->setEnabled(false);
+    btIgnorar->setEnabled(false);
+    IdSMTP.Start(message);
+    progress.show();
+    if (IdSMTP.Running())
+        loop.exec();
+    if (IdSMTP.Running()) {
+        // The program is ending (its quit leaves every event loop): the send is given up.
+        FSendCancelled = true;
+        IdSMTP.Abort();
+    }
+    progress.hide();
+    cxButton1->setEnabled(true);
+    btIgnorar->setEnabled(true);
+    if (!ok) {
         LogErrorMessage(QStringLiteral("%1 %2").arg(kSendFailure, error));
-        Dialogs::Message(this, kSendFailure);
+        // The user gave up the wait and knows the mail is not sent: no message about it.
+        if (!FSendCancelled)
+            Dialogs::Message(this, kSendFailure);
         return false;
     }
     Dialogs::Message(this, QStringLiteral("Email enviado com sucesso!"), QStringLiteral("Confirmação"));
@@ -205,12 +244,18 @@ void TfrmCrashSystem::btnFeedBackClick()
             return;
         }
         MailMessage(true, QString(), QString(), QString(), QString(), QString());
-        QStringList lines = MemoText->toPlainText().split(QLatin1Char('\n'));
+        const QString report = MemoText->toPlainText();
+        QStringList lines = report.split(QLatin1Char('\n'));
         lines.prepend(kSeparator);
         lines.prepend(kSeparator);
         lines.prepend(QApplication::applicationName());
         MemoText->setPlainText(lines.join(QLatin1Char('\n')));
         FeedBack(QString(), QString(), lines, FTo, FCC, FCCO, 0, false, QString());
+        // Cancelled by the user: the dialog stays, as it was, for another try or another choice.
+        if (FSendCancelled) {
+            MemoText->setPlainText(report);
+            return;
+        }
         break;
     }
     case 1:

@@ -35,7 +35,9 @@ public:
     void MailMessage(bool aPegarDoForm, const QString& aFrom, const QString& aName, const QString& aEmpresa,
                      const QString& aCC, const QString& aCCO);
     // Sends the mail: recipients from comma-separated lists, aPrioridade 0 high, 1 normal, 2 low,
-    // subject aAssunto + "Feed From: " + company, body aMessage. Tells the user how it went.
+    // subject aAssunto + "Feed From: " + company, body aMessage. Tells the user how it went. The
+    // send runs while the event loop turns, within IdSMTP.Timeout for the whole exchange, under a
+    // progress window ("frmEnvioEmail") whose "Cancelar" gives it up (false, and no message).
     bool FeedBack(const QString& aAssunto, const QString& aTitulo, const QStringList& aMessage, const QString& aTo,
                   const QString& aCC, const QString& aCCO, int aPrioridade, bool aConfirm, const QString& aAnexoUsr);
 
@@ -65,6 +67,7 @@ private:
     QString FEmpresa;
     QString FCC;
     QString FCCO;
+    bool FSendCancelled = false;
 };
 
 extern QPointer<TfrmCrashSystem> frmCrashSystem;

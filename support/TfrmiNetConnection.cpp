@@ -2,6 +2,7 @@
 
 #include "app/Dialogs.h"
 #include "app/TFrameTop.h"
+#include "lottery/TContestDownload.h"
 #include "support/TAnalogClock.h"
 #include "support/TAnimatedPicture.h"
 #include "support/TDigitalClock.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QTimer>
@@ -32,7 +34,9 @@ QPointer<TfrmiNetConnection> frmiNetConnection;
 
 namespace {
 const QString kSection = QStringLiteral("CheckCom");
-const QString kDefaultURL = QStringLiteral("http://www.norvadel.example/");
+// The address earlier versions wrote when the user had set none: it names no real server, and is
+// read as no address of the user's own.
+const QString kFormerDefaultURL = QStringLiteral("http://www.norvadel.example/");
 
 QSpinBox* Spinner(const char* aName, QWidget* aParent)
 {
@@ -92,8 +96,11 @@ TfrmiNetConnection::TfrmiNetConnection(QWidget* aParent) : TfrmBasic(aParent)
     btnInternetManual = new QPushButton(QStringLiteral("Checar agora"), settings);
     btnInternetManual->setObjectName(QStringLiteral("btnInternetManual"));
     btnInternetManual->setEnabled(false);
-    cxtxtdtURL = new QLineEdit(kDefaultURL, settings);
+    cxtxtdtURL = new QLineEdit(settings);
     cxtxtdtURL->setObjectName(QStringLiteral("cxtxtdtURL"));
+    cxtxtdtURL->setPlaceholderText(QStringLiteral("Automático (estado da rede do sistema)"));
+    cxtxtdtURL->setToolTip(QStringLiteral("Em branco, vale o estado da rede informado pelo sistema; quando o sistema "
+                                          "não sabe dizer, tenta-se o servidor de onde se baixam os resultados."));
     btnBtnAceitar = new QPushButton(QStringLiteral("Aceitar"), settings);
     btnBtnAceitar->setObjectName(QStringLiteral("btnBtnAceitar"));
     auto* grid = new QGridLayout(settings);
@@ -146,6 +153,9 @@ TfrmiNetConnection::TfrmiNetConnection(QWidget* aParent) : TfrmBasic(aParent)
 
 TfrmiNetConnection::~TfrmiNetConnection()
 {
+    // The screen goes with its owner, the main window, which is half destroyed by now: nothing is
+    // said to it any more, also not by the abandon of a running check.
+    const QSignalBlocker silent(this);
     tmrNetwork->stop();
     tmrInternet->stop();
     ChecksAbandon(CloseWait);
@@ -162,7 +172,8 @@ void TfrmiNetConnection::LoadSettings()
     cxspinInternet->setValue(Minutes(FIni->ReadFloat(kSection, QStringLiteral("Internet"), 1)));
     cxspinLan->setValue(Minutes(FIni->ReadFloat(kSection, QStringLiteral("Lan"), 1)));
     cxchckbxInternetAuto->setChecked(FIni->ReadBool(kSection, QStringLiteral("Auto"), true));
-    cxtxtdtURL->setText(FIni->ReadString(kSection, QStringLiteral("URL"), kDefaultURL));
+    const QString url = FIni->ReadString(kSection, QStringLiteral("URL"), QString()).trimmed();
+    cxtxtdtURL->setText(url.compare(kFormerDefaultURL, Qt::CaseInsensitive) == 0 ? QString() : url);
 }
 
 void TfrmiNetConnection::SaveSettings()
@@ -204,7 +215,13 @@ void TfrmiNetConnection::StartCheck()
 void TfrmiNetConnection::CheckStart()
 {
     jvld1->setActive(false);
-    auto* thread = new TThreadInternet(cxtxtdtURL->text(), CheckTimeout, this);
+    const TInternetCheck check = InternetCheckPlan(cxtxtdtURL->text(), NetworkState(), OperatorResultsUrl());
+    if (!check.Probe) {
+        // The system's own word: nothing goes to the network.
+        AfterCheck(nullptr, check.Result);
+        return;
+    }
+    auto* thread = new TThreadInternet(check.Url, CheckTimeout, this);
     connect(thread, &TThreadInternet::Checked, this, [this, thread](bool aResult) { AfterCheck(thread, aResult); });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     FThreadInternet = thread;

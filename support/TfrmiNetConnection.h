@@ -1,9 +1,11 @@
 #pragma once
 
 // TfrmiNetConnection: the connectivity monitor. It watches whether the machine is on a network
-// (gifNetwork, every cxspinLan minutes) and whether the server of cxtxtdtURL can be reached
-// (gifInternet, one TThreadInternet per check), keeps a log of lost connections on screen and
-// its settings in CheckLan.ini. After a successful check the next one comes cxspinInternet × 30 s
+// (gifNetwork, every cxspinLan minutes) and whether the internet can be reached (gifInternet): by
+// the system's own network state while cxtxtdtURL is blank (the default), by a connection to the
+// server of cxtxtdtURL (one TThreadInternet per check) when the user set an address, or to the
+// operator's results server when the system cannot say. It keeps a log of lost connections on
+// screen and its settings in CheckLan.ini. After a successful check the next one comes cxspinInternet × 30 s
 // later, after a failure cxspinInternet × 60 s later.
 //
 // Closing the screen stops its timers and clocks and abandons a check still running, waiting for

@@ -254,7 +254,7 @@ void TIniFile::UpdateFile()
         text += QLatin1String("\r\n");
     }
     QString error;
-    if (!WriteFileAtomic(FFileName, text.toUtf8(), &error))
+    if (!WriteFileAtomic(FFileName, text.toUtf8(), &error, FAccess))
         throw EInOutError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(FFileName, error));
 }
 

@@ -17,6 +17,8 @@
 // Files are read as UTF-8 when valid, else Windows-1252, and written as UTF-8 with CR LF, through
 // a temporary file and a rename.
 
+#include "util/SafeFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +31,8 @@ public:
     explicit TIniFile(const QString& aFileName, bool aWriteThrough = true);
 
     const QString& FileName() const { return FFileName; }
+    // Who may read the file once saved: a file that holds a secret asks for OwnerOnly.
+    void SetFileAccess(TFileAccess aAccess) { FAccess = aAccess; }
 
     // aDefault when the key is missing; an empty value is returned as it is.
     QString ReadString(const QString& aSection, const QString& aKey, const QString& aDefault) const;
@@ -69,6 +73,7 @@ private:
 
     QString FFileName;
     bool FWriteThrough;
+    TFileAccess FAccess = TFileAccess::Kept;
     mutable QStringList FLines;
 };
 

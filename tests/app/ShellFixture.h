@@ -6,6 +6,7 @@
 #include "app/Dialogs.h"
 #include "app/TLinkLabel.h"
 #include "app/TfrmPrincipalNorvadel.h"
+#include "support/TThreadInternet.h"
 #include "users/TfrmLogin.h"
 #include "users/TfrmRegLogin.h"
 #include "util/Globals.h"
@@ -46,11 +47,15 @@ public:
     {
         Answers = std::make_shared<Dialogs::TScriptedHandler>();
         Dialogs::SetHandler(Answers);
+        // The connectivity monitor takes the system's word and never probes a server on the
+        // internet from a test; a test that wants a probe sets an address of its own.
+        SetNetworkStateSource([] { return TNetworkState::Online; });
     }
     ~TShell()
     {
         Close();
         Dialogs::SetHandler(nullptr);
+        SetNetworkStateSource({});
     }
 
     QString Program(const QString& aFile = QString()) const

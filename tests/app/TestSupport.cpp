@@ -12,6 +12,7 @@
 #include "support/TAnimatedPicture.h"
 #include "support/TDesktopAlert.h"
 #include "support/TIndicatorLight.h"
+#include "support/TThreadInternet.h"
 #include "support/TfrmCrashConfig.h"
 #include "support/TfrmCrashSystem.h"
 #include "support/TfrmiNetConnection.h"
@@ -20,6 +21,7 @@
 #include "util/VersionInfo.h"
 #include "tests/TestFiles.h"
 #include "tests/support/SmtpSink.h"
+#include "tests/support/StallingSmtpServer.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -27,6 +29,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -34,9 +37,7 @@
 #include <QTcpServer>
 #include <QTimer>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 class TestSupport : public QObject
 {
@@ -51,8 +52,13 @@ private Q_SLOTS:
     void feedbackMailsTheLog();
     void feedbackFailuresAreMessages_data();
     void feedbackFailuresAreMessages();
+    void feedbackKeepsTheWindowResponsive_data();
+    void feedbackKeepsTheWindowResponsive();
+    void feedbackCancelKeepsTheDialog();
     void crashSettingsFile();
     void oldSettingsFileGivesBlindCopiesFromCC();
+    void crashSettingsOwnerOnly_data();
+    void crashSettingsOwnerOnly();
     void acceptInReadOnlyFolderSaysSo();
     void retentionPurgesOldDays_data();
     void retentionPurgesOldDays();
@@ -61,6 +67,9 @@ private Q_SLOTS:
     void monitorChecks();
     void monitorAcceptThenRestart();
     void closeDoesNotWaitForTheNetwork();
+    void monitorDefaultsTakeTheSystemsWord_data();
+    void monitorDefaultsTakeTheSystemsWord();
+    void destroyingTheWindowDuringACheck();
 
 private:
     TSmtpSink FSink;
@@ -124,47 +133,6 @@ QByteArray CrashConfig(quint16 aPort, const QByteArray& aExtraGeral = {}, const 
            (aPortText.isEmpty() ? QByteArray::number(aPort) : aPortText) + "\r\n";
 }
 
-// A loopback port whose connections never complete: its listener's queue is full, so the
-// kernel drops every new attempt.
-class TBlackHole
-{
-public:
-    TBlackHole()
-    {
-        FListener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(FListener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(FListener, 0) != 0 ||
-            ::getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        Port = ntohs(address.sin_port);
-        // Fill the queue until an attempt stays pending.
-        for (int i = 0; i < 8; ++i) {
-            auto filler = std::make_unique<QTcpSocket>();
-            filler->connectToHost(QHostAddress::LocalHost, Port);
-            const bool connected = filler->waitForConnected(300);
-            FFillers.push_back(std::move(filler));
-            if (!connected) {
-                Full = true;
-                return;
-            }
-        }
-    }
-    ~TBlackHole()
-    {
-        FFillers.clear();
-        if (FListener >= 0)
-            ::close(FListener);
-    }
-    quint16 Port = 0;
-    bool Full = false;
-
-private:
-    int FListener = -1;
-    std::vector<std::unique_ptr<QTcpSocket>> FFillers;
-};
 } // namespace
 
 void TestSupport::initTestCase()
@@ -366,6 +334,91 @@ void TestSupport::feedbackFailuresAreMessages()
     QCOMPARE(FSink.Messages().size(), before);
 }
 
+void TestSupport::feedbackKeepsTheWindowResponsive_data()
+{
+    QTest::addColumn<int>("server"); // a TStallingSmtpServer::TMode
+    QTest::newRow("silent server") << int(TStallingSmtpServer::Silent);
+    QTest::newRow("endless greeting") << int(TStallingSmtpServer::EndlessGreeting);
+}
+
+void TestSupport::feedbackKeepsTheWindowResponsive()
+{
+    QFETCH(int, server);
+    TStallingSmtpServer stalling{TStallingSmtpServer::TMode(server)};
+    QVERIFY(stalling.Port != 0);
+    TShell shell;
+    shell.ProgramFile(QStringLiteral("Crash.ini"), kCrashed);
+    shell.ProgramFile(QStringLiteral("frmCrashConfig.ini"), CrashConfig(stalling.Port));
+    int ticks = 0;
+    bool progressShown = false;
+    qint64 elapsed = -1;
+    shell.Answers->ModalAnswer = [&](QWidget* aDialog) {
+        auto* dialog = qobject_cast<TfrmCrashSystem*>(aDialog);
+        QVERIFY(dialog);
+        dialog->IdSMTP.Timeout = 600;
+        // Counts the turns of the event loop during the send and looks for the progress window.
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] {
+            ++ticks;
+            const auto* progress = dialog->findChild<QProgressDialog*>(QStringLiteral("frmEnvioEmail"));
+            progressShown = progressShown || (progress && progress->isVisible());
+        });
+        ticker.start(20);
+        QElapsedTimer timer;
+        timer.start();
+        QTest::mouseClick(dialog->cxButton1, Qt::LeftButton);
+        elapsed = timer.elapsed();
+    };
+    shell.Start();
+    QCOMPARE(shell.Answers->Messages, QStringList{"Erro ao enviar email."});
+    QVERIFY2(elapsed >= 550 && elapsed < 2500, qPrintable(QString::number(elapsed)));
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+    QVERIFY(progressShown);
+    const QString log = shell.ProgramText(QStringLiteral("Log.log"));
+    QVERIFY2(log.contains(QStringLiteral("Erro ao enviar email. o servidor não respondeu em 600 ms")), qPrintable(log));
+}
+
+void TestSupport::feedbackCancelKeepsTheDialog()
+{
+    TStallingSmtpServer silent(TStallingSmtpServer::Silent);
+    TShell shell;
+    shell.ProgramFile(QStringLiteral("Crash.ini"), kCrashed);
+    shell.ProgramFile(QStringLiteral("frmCrashConfig.ini"), CrashConfig(silent.Port));
+    QStringList memoBefore, memoAfter;
+    bool openAfterCancel = false, okEnabled = false;
+    qint64 elapsed = -1;
+    shell.Answers->ModalAnswer = [&](QWidget* aDialog) {
+        auto* dialog = qobject_cast<TfrmCrashSystem*>(aDialog);
+        QVERIFY(dialog);
+        memoBefore = MemoLines(dialog);
+        // "Cancelar" on the progress window as soon as it shows.
+        QTimer user;
+        connect(&user, &QTimer::timeout, [&] {
+            auto* progress = dialog->findChild<QProgressDialog*>(QStringLiteral("frmEnvioEmail"));
+            if (progress && progress->isVisible())
+                if (auto* cancel = progress->findChild<QPushButton*>())
+                    QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        user.start(50);
+        QElapsedTimer timer;
+        timer.start();
+        QTest::mouseClick(dialog->cxButton1, Qt::LeftButton);
+        elapsed = timer.elapsed();
+        user.stop();
+        openAfterCancel = dialog->isVisible();
+        okEnabled = dialog->cxButton1->isEnabled();
+        memoAfter = MemoLines(dialog);
+        QTest::mouseClick(dialog->btIgnorar, Qt::LeftButton);
+    };
+    shell.Start();
+    QVERIFY2(elapsed >= 0 && elapsed < 5000, qPrintable(QString::number(elapsed))); // far before the deadline
+    QVERIFY(shell.Answers->Messages.isEmpty());                                     // the user knows: no error box
+    QVERIFY(openAfterCancel);
+    QVERIFY(okEnabled);
+    QCOMPARE(memoAfter, memoBefore); // a second OK sends the report once, not twice headed
+    QVERIFY(shell.ProgramText(QStringLiteral("Log.log")).contains(QStringLiteral("envio cancelado pelo usuário")));
+}
+
 void TestSupport::crashSettingsFile()
 {
     TShell shell;
@@ -420,6 +473,38 @@ void TestSupport::oldSettingsFileGivesBlindCopiesFromCC()
              "velho@loja.example");
     QCOMPARE(shell.IniValue(QStringLiteral("frmCrashConfig.ini"), QStringLiteral("Geral"), QStringLiteral("CCO")),
              "nova@loja.example");
+}
+
+void TestSupport::crashSettingsOwnerOnly_data()
+{
+    QTest::addColumn<bool>("older"); // a file of an earlier version, readable by everyone, is there
+    QTest::newRow("new file") << false;
+    QTest::newRow("file readable by others") << true;
+}
+
+void TestSupport::crashSettingsOwnerOnly()
+{
+    QFETCH(bool, older);
+    const auto mode = [](const QString& aFile) {
+        struct stat info
+        {
+        };
+        return ::stat(QFile::encodeName(aFile).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    };
+    TShell shell;
+    const QString settings = shell.Program(QStringLiteral("frmCrashConfig.ini"));
+    if (older) {
+        shell.ProgramFile(QStringLiteral("frmCrashConfig.ini"), CrashConfig(26));
+        QVERIFY(::chmod(QFile::encodeName(settings).constData(), 0644) == 0);
+    }
+    shell.Start();
+    if (older) // closed before anyone presses anything
+        QCOMPARE(mode(settings), 0600);
+    frmCrashConfig->cxtxtdtsenha->setText(QStringLiteral("segredo-123"));
+    QTest::mouseClick(frmCrashConfig->btnAceitar, Qt::LeftButton);
+    QCOMPARE(mode(settings), 0600);
+    shell.Close();
+    QCOMPARE(mode(settings), 0600);
 }
 
 void TestSupport::acceptInReadOnlyFolderSaysSo()
@@ -588,6 +673,76 @@ void TestSupport::closeDoesNotWaitForTheNetwork()
     shell.Close();
     QVERIFY2(timer.elapsed() < TfrmiNetConnection::CloseWait, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(shell.IniValue(QStringLiteral("Crash.ini"), QStringLiteral("Crash"), QStringLiteral("Crashed")), "0");
+}
+
+void TestSupport::monitorDefaultsTakeTheSystemsWord_data()
+{
+    QTest::addColumn<QByteArray>("settings"); // CheckLan.ini; empty: none
+    QTest::addColumn<int>("state");           // a TNetworkState
+    QTest::addColumn<bool>("online");
+    QTest::newRow("no settings, online") << QByteArray() << int(TNetworkState::Online) << true;
+    QTest::newRow("address of an older version, online")
+        << QByteArray("[CheckCom]\r\nInternet=1\r\nLan=1\r\nAuto=1\r\nURL=http://www.norvadel.example/\r\n")
+        << int(TNetworkState::Online) << true;
+    QTest::newRow("no settings, disconnected") << QByteArray() << int(TNetworkState::Disconnected) << false;
+    QTest::newRow("no settings, local network only") << QByteArray() << int(TNetworkState::Local) << false;
+}
+
+void TestSupport::monitorDefaultsTakeTheSystemsWord()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(int, state);
+    QFETCH(bool, online);
+    TShell shell;
+    SetNetworkStateSource([state] { return TNetworkState(state); });
+    if (!settings.isEmpty())
+        shell.ProgramFile(QStringLiteral("CheckLan.ini"), settings);
+    shell.Start();
+    TfrmiNetConnection* monitor = frmiNetConnection;
+    // The answer is there at once: no server was tried.
+    QVERIFY(monitor->findChildren<TThreadInternet*>().isEmpty());
+    QVERIFY(monitor->jvld1->Active());
+    QCOMPARE(monitor->gifInternet->Animated(), online);
+    QCOMPARE(monitor->gifNetwork->Animated(), TNetworkState(state) != TNetworkState::Disconnected);
+    QCOMPARE(monitor->MemoConection->toPlainText().isEmpty(), online);
+    QCOMPARE(monitor->tmrInternet->interval(), online ? 30000 : 60000);
+    QCOMPARE(monitor->cxtxtdtURL->text(), QString());
+    // The next checks say the same; an online machine never logs a lost connection.
+    QSignalSpy checked(monitor, &TfrmiNetConnection::InternetChecked);
+    monitor->cxchckbxInternetAuto->setChecked(false);
+    QTest::mouseClick(monitor->btnInternetManual, Qt::LeftButton);
+    QCOMPARE(checked.size(), 1);
+    QCOMPARE(checked[0][0].toBool(), online);
+    QCOMPARE(monitor->MemoConection->toPlainText().split(QLatin1Char('\n')).size(), online ? 1 : 2);
+    shell.Close();
+    // Blank stays blank: the system's word is still the rule after the next start.
+    QCOMPARE(shell.IniValue(QStringLiteral("CheckLan.ini"), QStringLiteral("CheckCom"), QStringLiteral("URL")),
+             QString());
+}
+
+void TestSupport::destroyingTheWindowDuringACheck()
+{
+    TBlackHole hole;
+    QVERIFY(hole.Full);
+    TShell shell;
+    shell.ProgramFile(QStringLiteral("CheckLan.ini"),
+                      "[CheckCom]\r\nURL=http://127.0.0.1:" + QByteArray::number(hole.Port) + "/\r\n");
+    shell.Start();
+    QVERIFY(frmiNetConnection->CheckRunning());
+    QPointer<TfrmiNetConnection> monitor = frmiNetConnection.data();
+    // Whatever the monitor says on its way out reaches a window already half destroyed: the
+    // window's handler of CloseFlag ran on it. Here a listener of the test counts what is said.
+    QStringList said;
+    QObject listener;
+    connect(monitor, &TfrmiNetConnection::CloseFlag, &listener, [&said](const QString& aFlag) { said.append(aFlag); });
+    connect(monitor, &TfrmiNetConnection::InternetChecked, &listener,
+            [&said](bool aResult) { said.append(aResult ? QStringLiteral("online") : QStringLiteral("offline")); });
+    // Released without its close sequence (as at the end of the program): the monitor goes with
+    // the window and its check is abandoned.
+    shell.Window.reset();
+    QVERIFY(!monitor);
+    QVERIFY(!frmiNetConnection);
+    QCOMPARE(said, QStringList());
 }
 
 int main(int argc, char** argv)

@@ -2,7 +2,8 @@
 """The crash report on the real norvadel program, driven through the accessibility bus: a run
 killed with SIGKILL, the next start showing the crash dialog with the newest log day, "Feedback"
 and OK mailing it to a real SMTP server on loopback, then an orderly close that resets the run
-marker and does not wait for an internet check that cannot connect.
+marker and does not wait for an internet check that cannot connect; the crash settings, which hold
+the mail password, end up readable by their owner only.
 
 Run inside a display and a session bus of its own:
     xvfb-run -a dbus-run-session -- /usr/bin/python3 e2e_crash.py PATH/TO/norvadel
@@ -118,6 +119,7 @@ def main():
             config.write("[Geral]\r\nUserName=José\r\nEmpresa=Lotérica Sorte\r\nemail=jose@loja.example\r\n"
                          "CC=copia@loja.example\r\nCCO=oculta@loja.example\r\nAvisaSempre=0\r\n"
                          "[SMTP]\r\nHost=127.0.0.1\r\nUsername=erros@norvadel.example\r\nPorta=%d\r\n" % smtp_port)
+        os.chmod(os.path.join(program_folder, "frmCrashConfig.ini"), 0o644)  # as an earlier version left it
         with open(os.path.join(program_folder, "CheckLan.ini"), "w", encoding="utf-8", newline="") as monitor:
             monitor.write("[CheckCom]\r\nURL=http://127.0.0.1:%d/\r\n" % hole_port)
 
@@ -153,6 +155,9 @@ def main():
             with open(os.path.join(program_folder, "Crash.ini"), encoding="utf-8") as crash:
                 marker = crash.read()
             assert re.search(r"^Crashed=0\r?$", marker, re.M), marker
+        # Written readable by everyone above; it holds the mail password, so only its owner may read it now.
+        mode = os.stat(os.path.join(program_folder, "frmCrashConfig.ini")).st_mode & 0o777
+        assert mode == 0o600, "frmCrashConfig.ini has mode %o" % mode
         print("e2e_crash: passed")
     finally:
         for sock in hole_sockets:

@@ -1,6 +1,6 @@
 // The internet check of the connectivity monitor: the server an address names, one check against a
-// loopback server that listens and one whose port is closed, and an abandoned check that cannot
-// connect ending at once.
+// loopback server that listens and one whose port is closed, an abandoned check that cannot
+// connect ending at once, and when a check takes the system's word rather than probe a server.
 
 #include "support/TThreadInternet.h"
 
@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+Q_DECLARE_METATYPE(TNetworkState)
+
 class TestInternetCheck : public QObject
 {
     Q_OBJECT
@@ -26,6 +28,8 @@ private Q_SLOTS:
     void checkOutcome_data();
     void checkOutcome();
     void abandonedCheckEndsAtOnce();
+    void checkPlan_data();
+    void checkPlan();
 };
 
 void TestInternetCheck::target_data()
@@ -121,6 +125,40 @@ void TestInternetCheck::abandonedCheckEndsAtOnce()
     QCOMPARE(checked.takeFirst().value(0).toBool(), false);
     fillers.clear();
     ::close(listener);
+}
+
+void TestInternetCheck::checkPlan_data()
+{
+    QTest::addColumn<QString>("userUrl");
+    QTest::addColumn<TNetworkState>("state");
+    QTest::addColumn<bool>("probe");
+    QTest::addColumn<QString>("url"); // the address probed
+    QTest::addColumn<bool>("result"); // the answer without a probe
+    const QString operatorUrl = QStringLiteral("https://resultados.example/planilha");
+    QTest::newRow("online, no address of the user's") << "" << TNetworkState::Online << false << "" << true;
+    QTest::newRow("disconnected") << "" << TNetworkState::Disconnected << false << "" << false;
+    QTest::newRow("local network only") << "" << TNetworkState::Local << false << "" << false;
+    QTest::newRow("system does not say") << "" << TNetworkState::Unknown << true << operatorUrl << false;
+    QTest::newRow("blank address") << "   " << TNetworkState::Unknown << true << operatorUrl << false;
+    QTest::newRow("the user's address, online")
+        << " http://127.0.0.1:8080/ " << TNetworkState::Online << true << "http://127.0.0.1:8080/" << false;
+    QTest::newRow("the user's address, disconnected")
+        << "intranet.example" << TNetworkState::Disconnected << true << "intranet.example" << false;
+}
+
+void TestInternetCheck::checkPlan()
+{
+    QFETCH(QString, userUrl);
+    QFETCH(TNetworkState, state);
+    QFETCH(bool, probe);
+    QFETCH(QString, url);
+    QFETCH(bool, result);
+    const TInternetCheck check =
+        InternetCheckPlan(userUrl, state, QStringLiteral("https://resultados.example/planilha"));
+    QCOMPARE(check.Probe, probe);
+    QCOMPARE(check.Url, url);
+    if (!probe)
+        QCOMPARE(check.Result, result);
 }
 
 QTEST_GUILESS_MAIN(TestInternetCheck)

@@ -1,15 +1,19 @@
 // The SMTP client against a real SMTP server on loopback: envelope, headers, body, dot-stuffing,
 // UTF-8, header injection, and the failures (refused recipient, closed port, silent server, bad
-// addresses).
+// addresses); against servers that never let a send finish, the one deadline of the whole
+// exchange, the thread's event loop that keeps turning meanwhile, and the cancel.
 
 #include "support/TSmtpClient.h"
 #include "tests/support/SmtpSink.h"
+#include "tests/support/StallingSmtpServer.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 class TestSmtpClient : public QObject
 {
@@ -21,6 +25,9 @@ private Q_SLOTS:
     void failuresSendNothing_data();
     void failuresSendNothing();
     void silentServerTimesOut();
+    void deadlineCoversTheWholeExchange_data();
+    void deadlineCoversTheWholeExchange();
+    void abortEndsTheSendAtOnce();
     void plainAddresses_data();
     void plainAddresses();
 
@@ -187,6 +194,74 @@ void TestSmtpClient::silentServerTimesOut()
     QVERIFY(!client.Send(message, &error));
     QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY2(error.contains(QStringLiteral("não respondeu")), qPrintable(error));
+}
+
+void TestSmtpClient::deadlineCoversTheWholeExchange_data()
+{
+    QTest::addColumn<int>("server");     // a TStallingSmtpServer::TMode, or -1 for a port that never connects
+    QTest::addColumn<QString>("reason"); // a part of the error text
+    QTest::newRow("silent server") << int(TStallingSmtpServer::Silent) << "não respondeu";
+    QTest::newRow("endless greeting") << int(TStallingSmtpServer::EndlessGreeting) << "não respondeu";
+    QTest::newRow("never connects") << -1 << "sem conexão";
+}
+
+void TestSmtpClient::deadlineCoversTheWholeExchange()
+{
+    QFETCH(int, server);
+    QFETCH(QString, reason);
+    std::unique_ptr<TStallingSmtpServer> stalling;
+    std::unique_ptr<TBlackHole> hole;
+    quint16 port = 0;
+    if (server < 0) {
+        hole = std::make_unique<TBlackHole>();
+        QVERIFY(hole->Full);
+        port = hole->Port;
+    } else {
+        stalling = std::make_unique<TStallingSmtpServer>(TStallingSmtpServer::TMode(server));
+        QVERIFY(stalling->Port != 0);
+        port = stalling->Port;
+    }
+    TMailMessage message = Sample();
+    message.Body = {QStringLiteral("corpo")};
+    TSmtpClient client;
+    client.Host = QStringLiteral("127.0.0.1");
+    client.Port = port;
+    client.Timeout = 600;
+    // The thread's event loop turns all through the send: a window would keep painting.
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(20);
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    QVERIFY(!client.Send(message, &error));
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(elapsed >= 550 && elapsed < 2500, qPrintable(QString::number(elapsed)));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+}
+
+void TestSmtpClient::abortEndsTheSendAtOnce()
+{
+    TStallingSmtpServer silent(TStallingSmtpServer::Silent);
+    TMailMessage message = Sample();
+    message.Body = {QStringLiteral("corpo")};
+    TSmtpClient client;
+    client.Host = QStringLiteral("127.0.0.1");
+    client.Port = silent.Port;
+    QSignalSpy finished(&client, &TSmtpClient::Finished);
+    client.Start(message);
+    QVERIFY(client.Running());
+    QVERIFY(!finished.wait(200)); // the server says nothing, the deadline is far
+    client.Abort();
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished[0][0].toBool(), false);
+    QVERIFY2(finished[0][1].toString().contains(QStringLiteral("cancelado")), qPrintable(finished[0][1].toString()));
+    QVERIFY(!client.Running());
+    client.Abort(); // nothing runs: nothing more is said
+    QVERIFY(!finished.wait(100));
+    QCOMPARE(finished.size(), 1);
 }
 
 void TestSmtpClient::plainAddresses_data()
