@@ -9,6 +9,7 @@
 #include "lottery/TCheckEngine.h"
 #include "lottery/TContestStore.h"
 #include "lottery/TResultsFileWriter.h"
+#include "store/DataFileLock.h"
 #include "store/TManager.h"
 #include "util/Exceptions.h"
 #include "util/TextUtils.h"
@@ -218,6 +219,11 @@ int RunImport(const QStringList& aArgs)
     const QStringList lines = ContestImportFileRead(importFile);
 
     const QString storeFile = ContestsFileName(dataFolder);
+    // Held from the read to the save: the contests go into the file as it is then, and a window
+    // or another import that writes it meanwhile waits instead of writing over them.
+    const TDataFileLock lock(storeFile);
+    if (!lock.Locked())
+        throw CliError(lock.Problem());
     TManager store(storeFile, true);
     store.setiSaveOnFree(false);
     if (store.Status().HasStatus(stFileLoadFail))

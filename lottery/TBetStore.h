@@ -3,9 +3,10 @@
 // A user's bet groups in Apostas.inx: section "Grupos de apostas", one header per group in
 // creation order, its bets in the mult "Apostas", each line enciphered with FirstWord of the
 // login name; the marked groups in the mult "GrupoSel" of header "Selecionados" of the section
-// "Grupos de apostasSel" (not enciphered). Every change is written to the file at once: the
-// store is saved, released and opened again, so what is read next comes from the file. Only a
-// change writes the file: a store that was only read leaves it untouched.
+// "Grupos de apostasSel" (not enciphered). Every change is written to the file at once, under
+// the file's lock (store/DataFileLock.h) and into the file as it is then: a group another window
+// or program stored since this store read the file is read first and kept. Only a change writes
+// the file: a store that was only read leaves it untouched.
 
 #include "lottery/BetRules.h"
 #include "store/InxDamage.h"
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,15 +70,17 @@ public:
     QStringList MarksRead();
     void MarksSave(const QStringList& aNames);
 
-    // Releases the store (saving it) and opens it again from the file. The writes above and
-    // MarksSave throw EInOutError when the file cannot be written; the store then keeps the
-    // change in memory and is not read again.
-    void StoreReopen();
+    // The writes above and MarksSave throw EInOutError when the file cannot be written (the
+    // store then keeps the change in memory) or when another window or program holds its lock
+    // longer than TDataFileLock waits (nothing changed then).
 
     static QString Section() { return QStringLiteral("Grupos de apostas"); }
     static QString MarksSection() { return Section() + QStringLiteral("Sel"); }
 
 private:
+    // Under the file's lock: reads the file again when another writer changed it, applies
+    // aChange and saves.
+    void StoreChange(const std::function<void(TManager&)>& aChange);
     void StoreSave();
 
     QString FFileName;
