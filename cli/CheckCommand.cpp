@@ -109,7 +109,9 @@ TCliCommand ImportCommand()
     command.Description = QStringLiteral(
         "Acrescenta os concursos de um arquivo de importação ou da planilha de resultados (.xlsx) a\n"
         "PASTA/Concursos.inx, como a importação da tela de resultados, e diz quantos foram acrescentados\n"
-        "e quantos ignorados. Um arquivo do qual nenhum concurso pode ser lido não muda nada e é um erro.");
+        "e quantos ignorados. Um arquivo do qual nenhum concurso pode ser lido não muda nada e é um erro.\n"
+        "Enquanto outra janela ou outro comando grava o Concursos.inx, a importação espera até 5 segundos;\n"
+        "depois disso não grava nada e termina com erro, dizendo que o arquivo está em uso.");
     command.Options = {QCommandLineOption(Option("data-folder"),
                                           QStringLiteral("a pasta de dados que tem (ou terá) o Concursos.inx"),
                                           QStringLiteral("PASTA"))};
