@@ -9,6 +9,7 @@
 #include "lottery/TCheckEngine.h"
 #include "lottery/TContestStore.h"
 #include "lottery/TResultsFileWriter.h"
+#include "store/DataFileLock.h"
 #include "store/TManager.h"
 #include "util/Exceptions.h"
 #include "util/TextUtils.h"
@@ -108,7 +109,9 @@ TCliCommand ImportCommand()
     command.Description = QStringLiteral(
         "Acrescenta os concursos de um arquivo de importação ou da planilha de resultados (.xlsx) a\n"
         "PASTA/Concursos.inx, como a importação da tela de resultados, e diz quantos foram acrescentados\n"
-        "e quantos ignorados. Um arquivo do qual nenhum concurso pode ser lido não muda nada e é um erro.");
+        "e quantos ignorados. Um arquivo do qual nenhum concurso pode ser lido não muda nada e é um erro.\n"
+        "Enquanto outra janela ou outro comando grava o Concursos.inx, a importação espera até 5 segundos;\n"
+        "depois disso não grava nada e termina com erro, dizendo que o arquivo está em uso.");
     command.Options = {QCommandLineOption(Option("data-folder"),
                                           QStringLiteral("a pasta de dados que tem (ou terá) o Concursos.inx"),
                                           QStringLiteral("PASTA"))};
@@ -218,6 +221,11 @@ int RunImport(const QStringList& aArgs)
     const QStringList lines = ContestImportFileRead(importFile);
 
     const QString storeFile = ContestsFileName(dataFolder);
+    // Held from the read to the save: the contests go into the file as it is then, and a window
+    // or another import that writes it meanwhile waits instead of writing over them.
+    const TDataFileLock lock(storeFile);
+    if (!lock.Locked())
+        throw CliError(lock.Problem());
     TManager store(storeFile, true);
     store.setiSaveOnFree(false);
     if (store.Status().HasStatus(stFileLoadFail))

@@ -1,5 +1,6 @@
 #include "lottery/TBetStore.h"
 
+#include "store/DataFileLock.h"
 #include "store/InxDamage.h"
 #include "store/InxDocument.h"
 #include "store/TManager.h"
@@ -94,13 +95,16 @@ TGroupStore TBetStore::GroupStore(const QString& aName, const QStringList& aLine
         throw Exception(problem);
     TBetLines lines = BetLinesCheck(aLines);
     TGroupStore result;
-    const QString existing = GroupFind(aName);
-    result.Name = existing.isEmpty() ? aName : existing;
     result.Stored = int(lines.Accepted.size());
     result.Rejected = std::move(lines.Rejected);
+    // A text whose every line is refused changes no group.
     result.Written = result.Stored > 0 || result.Rejected.empty();
+    const QString existing = GroupFind(aName);
     if (result.Written)
         BetsWrite(aName, lines.Accepted);
+    // Found in the file as written: a group of that name another writer stored keeps its spelling.
+    const QString found = GroupFind(aName);
+    result.Name = found.isEmpty() ? aName : found;
 
     if (!result.Written)
         result.Message =
@@ -123,15 +127,15 @@ TGroupStore TBetStore::GroupStore(const QString& aName, const QStringList& aLine
 
 void TBetStore::BetsWrite(const QString& aGroup, const QStringList& aBets)
 {
-    FApostas->WriteMult(aBets, kApostas, Section(), aGroup, ipEnd, true, FAddKey);
-    StoreReopen();
+    StoreChange([&](TManager& aStore) { aStore.WriteMult(aBets, kApostas, Section(), aGroup, ipEnd, true, FAddKey); });
 }
 
 void TBetStore::GroupsRemove(const QStringList& aNames)
 {
-    for (const QString& name : aNames)
-        FApostas->RemoveHeader(Section(), name, ipEnd);
-    StoreReopen();
+    StoreChange([&](TManager& aStore) {
+        for (const QString& name : aNames)
+            aStore.RemoveHeader(Section(), name, ipEnd);
+    });
 }
 
 QStringList TBetStore::MarksRead()
@@ -143,13 +147,9 @@ QStringList TBetStore::MarksRead()
 
 void TBetStore::MarksSave(const QStringList& aNames)
 {
-    FApostas->WriteMult(aNames, kGrupoSel, MarksSection(), kSelecionados, ipEnd, false, QString());
-    try {
-        StoreSave();
-    } catch (const EInOutError&) {
-        StoreReload();
-        throw;
-    }
+    StoreChange([&](TManager& aStore) {
+        aStore.WriteMult(aNames, kGrupoSel, MarksSection(), kSelecionados, ipEnd, false, QString());
+    });
 }
 
 void TBetStore::StoreSave()
@@ -165,19 +165,29 @@ void TBetStore::StoreSave()
                 .arg(FFileName, FApostas->ErrorString()));
 }
 
-void TBetStore::StoreReopen()
+void TBetStore::StoreChange(const std::function<void(TManager&)>& aChange)
 {
-    // Saved here, not only when released, so that a change the file did not take is reported
-    // instead of vanishing when the store is read again. A change the file did not take is
-    // dropped: the store then holds what the file holds.
+    const TDataFileLock lock(FFileName);
+    if (!lock.Locked())
+        throw EInOutError(lock.Problem());
+    // Another window or program wrote the file since this store read it: the change goes into
+    // the file as it is now, so that what the other one stored stays.
+    if (FApostas->FileChanged()) {
+        auto fresh = StoreOpen(FFileName);
+        if (!fresh->DamageReason().isEmpty()) // kept as it was before this change writes over it
+            DamagedFileKeep(FFileName, Recovered(*fresh, Section()), fresh->DamageReason());
+        FApostas = std::move(fresh);
+    }
+    aChange(*FApostas);
     try {
         StoreSave();
     } catch (const EInOutError&) {
+        // A change the file did not take is dropped: the store holds what the file holds, so
+        // that a later save cannot write a change the user was told had not been saved.
         StoreReload();
         throw;
     }
     FDamage = TDamageNotice(); // the file was written whole
-    StoreReload();
 }
 
 void TBetStore::StoreReload()

@@ -3,10 +3,10 @@
 // A user's bet groups in Apostas.inx: section "Grupos de apostas", one header per group in
 // creation order, its bets in the mult "Apostas", each line enciphered with FirstWord of the
 // login name; the marked groups in the mult "GrupoSel" of header "Selecionados" of the section
-// "Grupos de apostasSel" (not enciphered). Every change is written to the file at once: the
-// store is saved and opened again, so what is read next comes from the file, also when the file
-// did not take the change. Only a change writes the file: a store that was only read leaves it
-// untouched.
+// "Grupos de apostasSel" (not enciphered). Every change is written to the file at once, under
+// the file's lock (store/DataFileLock.h) and into the file as it is then: a group another window
+// or program stored since this store read the file is read first and kept. Only a change writes
+// the file: a store that was only read leaves it untouched.
 
 #include "lottery/BetRules.h"
 #include "store/InxDamage.h"
@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,8 +62,8 @@ public:
     // Stores the lines of the text box as group aName: the lines that pass the bet rules, in
     // their stored form, replace the group's bets (a new group goes to the end); without lines
     // the group is stored without bets. When every line is refused, nothing is written: lines
-    // that are all mistakes never empty a group nor make an empty one. Throws Exception with the reason when the name
-    // is refused (GroupNameProblem).
+    // that are all mistakes never empty a group nor make an empty one. Throws Exception with the
+    // reason when the name is refused (GroupNameProblem).
     TGroupStore GroupStore(const QString& aName, const QStringList& aLines);
     // Replaces a group's bets as they are (after bets were removed from the bet list).
     void BetsWrite(const QString& aGroup, const QStringList& aBets);
@@ -72,20 +73,22 @@ public:
     QStringList MarksRead();
     void MarksSave(const QStringList& aNames);
 
-    // Releases the store (saving it) and opens it again from the file. The writes above and
-    // MarksSave throw EInOutError when the file cannot be written; the change is then dropped
-    // and the store read again, so that it holds what the file holds (and a later save cannot
-    // write a change the user was told had not been saved).
-    void StoreReopen();
+    // The writes above and MarksSave throw EInOutError when the file cannot be written (the
+    // change is then dropped and the store read again, so that it holds what the file holds) or
+    // when another window or program holds its lock longer than TDataFileLock waits (nothing
+    // changed then).
 
     static QString Section() { return QStringLiteral("Grupos de apostas"); }
     static QString MarksSection() { return Section() + QStringLiteral("Sel"); }
 
 private:
-    void StoreSave();
+    // Under the file's lock: reads the file again when another writer changed it, applies
+    // aChange and saves.
+    void StoreChange(const std::function<void(TManager&)>& aChange);
     // Reads the file into a new store, which then replaces the open one without saving it. The
     // open store stays usable until then: reading lets events in.
     void StoreReload();
+    void StoreSave();
 
     QString FFileName;
     QString FAddKey;

@@ -7,6 +7,7 @@
 #include "lottery/ContestSheet.h"
 #include "lottery/TContestDownload.h"
 #include "lottery/TContestStore.h"
+#include "store/DataFileLock.h"
 #include "store/TManager.h"
 #include "support/TMyException.h"
 #include "util/EventPump.h"
@@ -452,6 +453,16 @@ TfrmLancaRes::~TfrmLancaRes()
     // A contest typed in after the last save is not lost when the screen goes without closing.
     if (FModified && FConcursos) {
         try {
+            const TDataFileLock lock(FConcursosFileName);
+            if (!lock.Locked()) {
+                LogErrorMessage(lock.Problem());
+                return;
+            }
+            FConcursos->OnProgress = nullptr; // the screen is going
+            if (FConcursos->FileChanged()) {
+                FConcursos->Load(QStringLiteral("Self"));
+                ::ContestsLoad(*FConcursos, FGrid);
+            }
             ::ContestsSave(*FConcursos, FGrid);
             FConcursos->Save(FConcursosFileName);
         } catch (...) {
@@ -720,26 +731,62 @@ void TfrmLancaRes::ContestsSave()
     jvGradPBar1->setRange(0, 100);
     // Writing the file pumps events, and the grid stays editable meanwhile: a change made after
     // the grid was copied into the store is written by another pass, not marked saved unwritten.
+    // Under the file's lock, and into the file as it is now: the contests another window or
+    // norvadel-cli stored since the grid was filled come into the grid first, so that the grid,
+    // written whole, keeps them.
     bool failed = false;
-    quint64 written = 0;
-    do {
-        written = FChanges;
-        ::ContestsSave(*FConcursos, FGrid);
-        FConcursos->Save(FConcursosFileName);
-        failed = FConcursos->Status().HasStatus(stFileSaveFail);
-    } while (!failed && written != FChanges);
+    QString problem;
+    TDamageNotice damage;
+    {
+        const TDataFileLock lock(FConcursosFileName);
+        if (!lock.Locked()) {
+            failed = true;
+            problem = lock.Problem();
+        } else {
+            damage = StoreTakeIn();
+            quint64 written = 0;
+            do {
+                written = FChanges;
+                ::ContestsSave(*FConcursos, FGrid);
+                FConcursos->Save(FConcursosFileName);
+                failed = FConcursos->Status().HasStatus(stFileSaveFail);
+            } while (!failed && written != FChanges);
+            if (failed)
+                problem = QStringLiteral("Não foi possível gravar os concursos em \"%1\": %2")
+                              .arg(FConcursosFileName, FConcursos->ErrorString());
+        }
+    }
     jvGradPBar1->setValue(0);
     if (!failed)
         FModified = false;
     ProgressVisible(false);
     cxgrpbx1->setEnabled(true);
     FBusy = false;
-    if (failed) {
-        const QString message = QStringLiteral("Não foi possível gravar os concursos em \"%1\": %2")
-                                    .arg(FConcursosFileName, FConcursos->ErrorString());
-        LogErrorMessage(message);
-        Dialogs::Message(this, message);
+    if (!damage.Message.isEmpty()) {
+        LogErrorMessage(damage.Log);
+        Dialogs::Message(this, damage.Message);
     }
+    if (failed) {
+        LogErrorMessage(problem);
+        Dialogs::Message(this, problem);
+    }
+}
+
+TDamageNotice TfrmLancaRes::StoreTakeIn()
+{
+    if (!FConcursos->FileChanged())
+        return TDamageNotice();
+    // A file that cannot be read now is not written either: the save says why.
+    FConcursos->Load(QStringLiteral("Self"));
+    const int before = FGrid.RowCount();
+    int incomplete = 0;
+    const int next = ::ContestsLoad(*FConcursos, FGrid, &incomplete);
+    if (FGrid.RowCount() != before) {
+        FModel->Sync();
+        if (next > seResConcurso->value())
+            seResConcurso->setValue(std::clamp(next, 1, 99999));
+    }
+    return ContestsLoadProblem(*FConcursos, incomplete, int(FConcursos->GetHeaders(FSection).size()));
 }
 
 void TfrmLancaRes::GridChanged()

@@ -4,15 +4,17 @@
 // for the rest of the run), imported from a tab-separated file or the operator's spreadsheet, or
 // downloaded from the operator ("Baixar resultados"); they are listed newest first in stgResults
 // and kept in Concursos.inx of the data folder, shared by every user. The grid is the working
-// copy: it is filled from the file once, at creation, and the file is rewritten from it after
-// every addition, import and edit save and when the screen closes. The screen also keeps the link
-// box of Link.txt.
+// copy: it is filled from the file at creation, and the file is rewritten from it after every
+// addition, import and edit save and when the screen closes, under the file's lock; the contests
+// another window or norvadel-cli stored meanwhile come into the grid before it is written. The
+// screen also keeps the link box of Link.txt.
 //
 // The checking engine reads the contests through iGrid and iNovos.
 
 #include "app/TfrmBasic.h"
 #include "lottery/ContestRules.h"
 #include "lottery/TContestGrid.h"
+#include "store/InxDamage.h"
 
 #include <QAbstractTableModel>
 #include <QElapsedTimer>
@@ -110,7 +112,9 @@ public:
     // Where Link.txt is read and written.
     QString LinkFileName() const { return FLinkFileName; }
 
-    // Writes every contest of the grid into Concursos.inx; a failure is shown and logged.
+    // Writes every contest of the grid into Concursos.inx as it is now (see above); a failure,
+    // or the file held by another writer longer than TDataFileLock waits, is shown and logged,
+    // and the grid stays unsaved.
     void ContestsSave();
 
     TLinkBox* jvRichEdtLinkMega;
@@ -167,6 +171,9 @@ protected:
 private:
     void StoreOpen();
     void StoreProgress(int aProgress, int aMax, const QString& aID);
+    // Under the lock, before a save: when another writer changed Concursos.inx, reads it again
+    // and adds to the grid the contests it lacks. What a damaged file lost is returned, to tell.
+    TDamageNotice StoreTakeIn();
     // Reads aFileName, or the lines of a file already read, into the grid under the progress
     // dialog, which can cancel it.
     TContestImport ImportRun(const QString& aFileName);

@@ -820,6 +820,9 @@ void TManager::Load(const QString& aFileName)
         FErrorString.clear();
         FDamageReason.clear();
         FDocument = std::make_unique<TInxDocument>();
+        // Taken before the read: a file replaced meanwhile then counts as changed, never the reverse.
+        FDiskStamp = DiskStamp(FFileName);
+        FStamped = true;
         QFile file(FFileName);
         if (!file.exists())
             return;
@@ -1003,6 +1006,8 @@ void TManager::Save(const QString& aFileName)
         QString error;
         if (!WriteFileAtomic(FFileName, bytes, &error, FFileAccess))
             return failed(error);
+        FDiskStamp = DiskStamp(FFileName);
+        FStamped = true;
         FErrorString.clear();
         FStatus.IncStatus(stFileSaved);
     } catch (const std::exception& e) {
@@ -1010,6 +1015,23 @@ void TManager::Save(const QString& aFileName)
     } catch (...) {
         failed(QStringLiteral("erro desconhecido"));
     }
+}
+
+TManager::TDiskStamp TManager::DiskStamp(const QString& aFileName)
+{
+    const QFileInfo info(aFileName);
+    TDiskStamp stamp;
+    stamp.Exists = info.exists();
+    if (stamp.Exists) {
+        stamp.Size = info.size();
+        stamp.Modified = info.lastModified().toMSecsSinceEpoch();
+    }
+    return stamp;
+}
+
+bool TManager::FileChanged() const
+{
+    return !FStamped || DiskStamp(FFileName) != FDiskStamp;
 }
 
 void TManager::Clear()

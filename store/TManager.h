@@ -44,6 +44,10 @@ public:
     // previous file whole.
     void Save(const QString& aFileName);
     void Clear();
+    // The file on disk is no longer the one this store last loaded or saved (another program or
+    // window wrote it since, or removed it): a writer reloads it, under the file's lock, before
+    // applying its change.
+    bool FileChanged() const;
 
     QStringList GetSections() const;
     // The headers of the section named exactly aSection (case-sensitive), removed ones left out.
@@ -141,4 +145,15 @@ private:
     QString FErrorString;
     QString FDamageReason;
     TFileAccess FFileAccess = TFileAccess::Kept;
+    // The file as last loaded or saved: whether it existed, its size and time of change.
+    struct TDiskStamp
+    {
+        bool Exists = false;
+        qint64 Size = 0;
+        qint64 Modified = 0; // ms since the epoch
+        bool operator==(const TDiskStamp&) const = default;
+    };
+    static TDiskStamp DiskStamp(const QString& aFileName);
+    TDiskStamp FDiskStamp;
+    bool FStamped = false; // FDiskStamp was taken: the store was loaded or saved
 };

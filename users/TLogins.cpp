@@ -1,5 +1,6 @@
 #include "users/TLogins.h"
 
+#include "store/DataFileLock.h"
 #include "store/InxDamage.h"
 #include "store/TManager.h"
 #include "users/UserRules.h"
@@ -79,23 +80,51 @@ TUserRecord TLogins::PublicInfo(const QString& aLogin)
 
 void TLogins::WriteUser(const TUserRecord& aRecord)
 {
+    UserWrite(*FStore, aRecord);
+    FWritten.push_back(aRecord);
+}
+
+void TLogins::UserWrite(TManager& aStore, const TUserRecord& aRecord)
+{
     const QString& name = aRecord.Nome;
     const QString addKey = FirstWord(name);
     const QString c = QStringLiteral("C");
-    FStore->WriteStr(kSection, QStringLiteral("Nome"), name, ipEnd, name);
-    FStore->WriteStr(kSection, QStringLiteral("Empresa"), aRecord.Empresa, ipEnd, name);
-    FStore->WriteStr(kSection, QStringLiteral("Email"), aRecord.Email, ipEnd, name);
-    FStore->WriteStr(kSection, QStringLiteral("Senha"), Crypt(c, aRecord.Senha, addKey), ipEnd, name);
-    FStore->WriteStr(kSection, QStringLiteral("Pergunta"), Crypt(c, aRecord.Pergunta, addKey), ipEnd, name);
-    FStore->WriteStr(kSection, QStringLiteral("Resposta"), Crypt(c, aRecord.Resposta, addKey), ipEnd, name);
+    aStore.WriteStr(kSection, QStringLiteral("Nome"), name, ipEnd, name);
+    aStore.WriteStr(kSection, QStringLiteral("Empresa"), aRecord.Empresa, ipEnd, name);
+    aStore.WriteStr(kSection, QStringLiteral("Email"), aRecord.Email, ipEnd, name);
+    aStore.WriteStr(kSection, QStringLiteral("Senha"), Crypt(c, aRecord.Senha, addKey), ipEnd, name);
+    aStore.WriteStr(kSection, QStringLiteral("Pergunta"), Crypt(c, aRecord.Pergunta, addKey), ipEnd, name);
+    aStore.WriteStr(kSection, QStringLiteral("Resposta"), Crypt(c, aRecord.Resposta, addKey), ipEnd, name);
 }
 
 bool TLogins::Save(QString* aError)
 {
+    const TDataFileLock lock(FFileName);
+    if (!lock.Locked()) {
+        if (aError)
+            *aError = lock.Reason();
+        return false;
+    }
+    // Another window registered an account or stored its recent users since the copy was taken:
+    // the accounts written here go into the file as it is now.
+    if (FStore->FileChanged()) {
+        auto fresh = OpenStore(FFileName);
+        if (!fresh->DamageReason().isEmpty()) // kept as it was before this save writes over it
+            DamagedFileKeep(
+                FFileName,
+                CountText(fresh->GetHeaders(kSection).size(), QStringLiteral("usuário"), QStringLiteral("usuários")),
+                fresh->DamageReason());
+        for (const TUserRecord& record : FWritten)
+            UserWrite(*fresh, record);
+        FStore = std::move(fresh);
+    }
     FStore->Save(FFileName);
     if (aError)
         *aError = FStore->ErrorString();
-    return FStore->Status().HasStatus(stFileSaved);
+    const bool saved = FStore->Status().HasStatus(stFileSaved);
+    if (saved)
+        FWritten.clear();
+    return saved;
 }
 
 bool TLogins::RecoverPassword(const QString& aLogin, const QStringList& aQuestions, const QString& aAnswer,
@@ -121,6 +150,12 @@ QStringList TLogins::RecentUsers()
 
 bool TLogins::StoreRecentUsers(const QString& aFileName, const QStringList& aUsers, QString* aError)
 {
+    const TDataFileLock lock(aFileName);
+    if (!lock.Locked()) {
+        if (aError)
+            *aError = lock.Reason();
+        return false;
+    }
     const auto store = OpenStore(aFileName);
     store->WriteMult(aUsers, kRecentMult, kRecentSection, kRecentHeader, ipEnd, false, QString());
     store->Save(aFileName);

@@ -9,7 +9,9 @@
 //
 // A TLogins is a copy of the file taken when it is created. It never saves on its own: Save
 // writes the accounts written into the copy, and StoreRecentUsers writes the recent list into a
-// fresh copy of the file, so that nothing else changes on disk.
+// fresh copy of the file, so that nothing else changes on disk. Both write under the file's lock
+// (store/DataFileLock.h) into the file as it is then: an account another window registered
+// meanwhile stays.
 
 #include "store/InxDamage.h"
 
@@ -17,6 +19,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class TManager;
 
@@ -72,7 +75,9 @@ public:
     // Writes (replaces or creates) the record named aRecord.Nome in the copy, enciphering the
     // three secrets with FirstWord of the name. Save writes it to the file.
     void WriteUser(const TUserRecord& aRecord);
-    // True when the file now holds the copy; else aError (when given) says why.
+    // Writes the accounts given to WriteUser since the last Save into the file as it is now.
+    // True when saved; else aError (when given) says why (the file cannot be written, or another
+    // window or program holds it), and nothing was written.
     bool Save(QString* aError = nullptr);
 
     // Recovery: when aQuestions holds exactly the stored question and aAnswer is exactly the
@@ -91,7 +96,10 @@ private:
     // The deciphered value of a secret key; an empty text when the stored value is not cipher text.
     QString ReadSecret(const QString& aLogin, const QString& aKey, const QString& aAddKey);
 
+    static void UserWrite(TManager& aStore, const TUserRecord& aRecord);
+
     QString FFileName;
     std::unique_ptr<TManager> FStore;
+    std::vector<TUserRecord> FWritten; // since the last Save, to apply to the file as it is then
     TDamageNotice FDamage;
 };

@@ -864,7 +864,8 @@ void TestMainWindow::desktopCloseAfterFailedSaveAsksNothing()
     for (int i = 0; i < 6; ++i)
         shell.Find<QLineEdit>(QStringLiteral("cxtxtdt%1").arg(i + 1))->setText(drawn[i]);
     shell.Find<QPushButton>(QStringLiteral("btnResAdd"))->click();
-    const QString failure = QStringLiteral("Não foi possível gravar os concursos em");
+    // The read-only folder takes no lock file beside the contests: nothing is written.
+    const QString failure = QStringLiteral("Não foi possível gravar o arquivo \"%1/Concursos.inx\"").arg(data);
     QVERIFY2(shell.Answers->Messages.filter(failure).size() == 1, qPrintable(shell.Answers->Messages.join('|')));
     shell.Answers->Messages.clear();
 

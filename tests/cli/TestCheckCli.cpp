@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void importOfAFileWithoutContests_data();
     void importOfAFileWithoutContests();
     void unreadableContestsFileSaysWhy();
+    void concurrentImportsKeepBothFiles();
+    void importWaitsForAHeldLockThenRefuses();
     void importOfTheOperatorsSpreadsheet();
     void hostileFiles_data();
     void hostileFiles();
@@ -276,6 +279,62 @@ void TestCheckCli::unreadableContestsFileSaysWhy()
     QVERIFY2(import.Err.contains(QStringLiteral("Permission denied")), qPrintable(import.Err));
     QVERIFY(SetMode(store, 0600));
     QCOMPARE(ReadAll(store), stored);
+}
+
+// Two imports of different files into one data folder, started together: each one either stored
+// all its contests (exit 0) or stored nothing and said why (exit 2); none lost the other's.
+void TestCheckCli::concurrentImportsKeepBothFiles()
+{
+    const QList<QByteArray> lines = ReadAll(kHistory).split('\n');
+    const QByteArray heading = lines.first() + '\n';
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("primeiros.tsv"));
+    const QString second = dir.filePath(QStringLiteral("ultimos.tsv"));
+    WriteAll(first, HistoryHead(1500));
+    WriteAll(second, heading + lines.mid(1501).join('\n'));
+    for (int round = 0; round < 4; ++round) {
+        QTemporaryDir data;
+        QProcess runs[2];
+        const QString files[2] = {first, second};
+        for (int i = 0; i < 2; ++i)
+            runs[i].start(QStringLiteral(NORVADEL_CLI),
+                          {QStringLiteral("import"), files[i], QStringLiteral("--data-folder"), data.path()});
+        int stored = 0;
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(runs[i].waitForFinished(60000));
+            const QString err = QString::fromUtf8(runs[i].readAllStandardError());
+            if (runs[i].exitCode() == 0) {
+                stored += i == 0 ? 1500 : 1547;
+            } else {
+                QCOMPARE(runs[i].exitCode(), 2);
+                QVERIFY2(err.contains(QStringLiteral("está em uso por outra janela ou programa")), qPrintable(err));
+            }
+        }
+        QVERIFY(stored > 0);
+        QCOMPARE(ReadAll(data.filePath(QStringLiteral("Concursos.inx"))).count("<Header="), stored);
+        QVERIFY(!QFile::exists(data.filePath(QStringLiteral("Concursos.inx.lock"))));
+    }
+}
+
+void TestCheckCli::importWaitsForAHeldLockThenRefuses()
+{
+    QTemporaryDir dir;
+    QCOMPARE(RunCli({"import", Fixture("import-closing-line.tsv"), "--data-folder", dir.path()}).Exit, 0);
+    const QString store = dir.filePath(QStringLiteral("Concursos.inx"));
+    const QByteArray stored = ReadAll(store);
+    QLockFile held(store + QStringLiteral(".lock"));
+    QVERIFY(held.tryLock(0));
+    const TCliRun run = RunCli({"import", kHistory, "--data-folder", dir.path()});
+    QCOMPARE(run.Exit, 2);
+    QCOMPARE(run.Err, QStringLiteral("norvadel-cli: O arquivo \"%1\" está em uso por outra janela ou programa; tente "
+                                     "de novo. Nada foi gravado.\n")
+                          .arg(store));
+    QVERIFY(run.Out.isEmpty());
+    QCOMPARE(ReadAll(store), stored);
+
+    // Once the lock is given back the import goes through.
+    held.unlock();
+    QCOMPARE(RunCli({"import", kHistory, "--data-folder", dir.path()}).Exit, 0);
 }
 
 void TestCheckCli::importOfTheOperatorsSpreadsheet()

@@ -4,7 +4,10 @@
 
 #include "app/TfrmApresentaNorvadel.h"
 #include "app/TfrmDlgProgress.h"
+#include "lottery/TContestStore.h"
 #include "lottery/TfrmLancaRes.h"
+#include "store/DataFileLock.h"
+#include "store/TManager.h"
 #include "tests/TestFiles.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/lottery/ResultsServer.h"
@@ -17,6 +20,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -60,6 +64,8 @@ private Q_SLOTS:
     void edit_data();
     void edit();
     void editDuringASaveIsWritten();
+    void contestsAnotherWriterStoredAreKeptAndShown();
+    void heldFileIsToldAndNothingWritten();
     void contestsAndLinkSurviveARestart();
     void linkFileFallsBackToTheConfigurationFolder();
     void linkOpensInTheBrowser();
@@ -632,6 +638,73 @@ void TestContestScreen::editDuringASaveIsWritten()
 
     STEP(Restart());
     QCOMPARE(Row(0), QStringList({"01217", "10;11;29;30;36;47", "R$0", "7", ""}));
+}
+
+// norvadel-cli or another window stores contests while the screen is open: the screen's next
+// save takes them into the grid and keeps them in the file.
+void TestContestScreen::contestsAnotherWriterStoredAreKeptAndShown()
+{
+    Ctl<QSpinBox>("seResConcurso")->setValue(1216);
+    STEP(Type(kDrawn, QString(), 0));
+    Ctl<QPushButton>("btnResAdd")->click();
+    {
+        TManager outside(ContestsPath(), true);
+        outside.setiSaveOnFree(false);
+        TContestGrid grid;
+        ContestsLoad(outside, grid);
+        for (int number = 3045; number <= 3047; ++number)
+            grid.ContestRowInsert({QStringLiteral("0%1").arg(number),
+                                   QStringLiteral("01;02;03;04;05;06"),
+                                   QStringLiteral("R$0"),
+                                   "0",
+                                   {}});
+        ContestsSave(outside, grid);
+        outside.Save(outside.FileName());
+        QVERIFY(outside.Status().HasStatus(stFileSaved));
+    }
+
+    Ctl<QSpinBox>("seResConcurso")->setValue(1217);
+    STEP(Type({"01", "12", "23", "34", "45", "56"}, QString(), 0));
+    Ctl<QPushButton>("btnResAdd")->click();
+    QVERIFY2(FShell->Answers->Messages.isEmpty(), qPrintable(FShell->Answers->Messages.join(u'\n')));
+    QCOMPARE(Rows(), 6);
+    QStringList numbers;
+    for (int r = 0; r < 5; ++r)
+        numbers.append(Row(r).first());
+    numbers.sort();
+    QCOMPARE(numbers, QStringList({"01216", "01217", "03045", "03046", "03047"}));
+    QCOMPARE(Ctl<QSpinBox>("seResConcurso")->value(), 3048);
+    const QByteArray file = ReadAll(ContestsPath());
+    QCOMPARE(file.count("<Header="), 5);
+
+    STEP(Restart());
+    QCOMPARE(Rows(), 6);
+}
+
+// Another writer holds Concursos.inx: "Adicionar" waits for it, then says so and writes nothing;
+// the contest stays in the grid and is written once the file is free.
+void TestContestScreen::heldFileIsToldAndNothingWritten()
+{
+    Ctl<QSpinBox>("seResConcurso")->setValue(1216);
+    STEP(Type(kDrawn, QString(), 0));
+    Ctl<QPushButton>("btnResAdd")->click();
+    const QByteArray before = ReadAll(ContestsPath());
+    TDataFileLock::SetWait(std::chrono::milliseconds(200));
+    const auto wait = qScopeGuard([] { TDataFileLock::SetWait(std::chrono::seconds(5)); });
+    QLockFile held(ContestsPath() + QStringLiteral(".lock"));
+    QVERIFY(held.tryLock(0));
+    STEP(Type({"01", "12", "23", "34", "45", "56"}, QString(), 0));
+    Ctl<QPushButton>("btnResAdd")->click();
+    QCOMPARE(FShell->Answers->Messages,
+             QStringList({QStringLiteral("O arquivo \"%1\" está em uso por outra janela ou programa; tente de "
+                                         "novo. Nada foi gravado.")
+                              .arg(ContestsPath())}));
+    QCOMPARE(ReadAll(ContestsPath()), before);
+    QCOMPARE(Row(0).first(), QStringLiteral("01217"));
+
+    held.unlock();
+    QTest::mouseDClick(Ctl<QGroupBox>("cxgrpbx1"), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(ReadAll(ContestsPath()).count("<Header="), 2);
 }
 
 void TestContestScreen::contestsAndLinkSurviveARestart()

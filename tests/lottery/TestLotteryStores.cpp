@@ -2,6 +2,7 @@
 
 #include "lottery/TBetStore.h"
 #include "lottery/TContestStore.h"
+#include "store/DataFileLock.h"
 #include "store/TManager.h"
 #include "util/Clock.h"
 #include "util/Crypt.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -43,6 +45,9 @@ private Q_SLOTS:
     void unwritableFileIsReported();
     void failedWriteLeavesWhatTheFileHolds_data();
     void failedWriteLeavesWhatTheFileHolds();
+    void changesKeepWhatAnotherWriterStored_data();
+    void changesKeepWhatAnotherWriterStored();
+    void heldLockRefusesTheChange();
     void exportFile();
     void contestsSaveAndLoad();
     void damagedBetFile_data();
@@ -235,7 +240,11 @@ void TestLotteryStores::failedWriteLeavesWhatTheFileHolds()
             store.MarksSave({QStringLiteral("A")});
         QFAIL("the write was reported as done");
     } catch (const EInOutError& e) {
-        QVERIFY2(e.Message().contains(QStringLiteral("as alterações não foram salvas")), qPrintable(e.Message()));
+        // The folder takes no lock file, or the save fails: either way the user is told that
+        // nothing was written.
+        QVERIFY2(e.Message().contains(QStringLiteral("Nada foi gravado")) ||
+                     e.Message().contains(QStringLiteral("as alterações não foram salvas")),
+                 qPrintable(e.Message()));
     }
     QVERIFY(SetMode(dir.path(), 0700));
     // The user was told that nothing changed, so nothing has: not in the store, and not in the
@@ -248,6 +257,91 @@ void TestLotteryStores::failedWriteLeavesWhatTheFileHolds()
     QCOMPARE(again.Groups(), QStringList({"A", "B", "D"}));
     QCOMPARE(again.Bets(QStringLiteral("A")), QStringList{"01;02;03;04;05;06"});
     QCOMPARE(again.MarksRead(), QStringList{"B"});
+}
+
+// Two stores open on one file (two windows): each change goes into the file as it is then, so
+// the group the other store added stays, whichever change comes second.
+void TestLotteryStores::changesKeepWhatAnotherWriterStored_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("store a group") << 0;
+    QTest::newRow("replace a group's bets") << 1;
+    QTest::newRow("remove a group") << 2;
+    QTest::newRow("save the marks") << 3;
+}
+
+void TestLotteryStores::changesKeepWhatAnotherWriterStored()
+{
+    QFETCH(int, change);
+    QTemporaryDir dir;
+    TBetStore(dir.path(), QStringLiteral("Ana")).GroupStore(QStringLiteral("Velho"), {"01;02;03;04;05;06"});
+    TBetStore first(dir.path(), QStringLiteral("Ana"));
+    TBetStore second(dir.path(), QStringLiteral("Ana"));
+    second.GroupStore(QStringLiteral("Vizinho"), {"11;12;13;14;15;16"});
+    switch (change) {
+    case 0:
+        first.GroupStore(QStringLiteral("Meu"), {"21;22;23;24;25;26"});
+        break;
+    case 1:
+        first.BetsWrite(QStringLiteral("Velho"), {"31;32;33;34;35;36"});
+        break;
+    case 2:
+        first.GroupsRemove({QStringLiteral("Velho")});
+        break;
+    default:
+        first.MarksSave({QStringLiteral("Velho")});
+        break;
+    }
+    const QStringList expected = change == 0   ? QStringList{"Velho", "Vizinho", "Meu"}
+                                 : change == 2 ? QStringList{"Vizinho"}
+                                               : QStringList{"Velho", "Vizinho"};
+    QCOMPARE(first.Groups(), expected); // the screen lists it too
+    TBetStore after(dir.path(), QStringLiteral("Ana"));
+    QCOMPARE(after.Groups(), expected);
+    QCOMPARE(after.Bets(QStringLiteral("Vizinho")), QStringList({"11;12;13;14;15;16"}));
+    QCOMPARE(after.Bets(QStringLiteral("Velho")), change == 1   ? QStringList({"31;32;33;34;35;36"})
+                                                  : change == 2 ? QStringList()
+                                                                : QStringList({"01;02;03;04;05;06"}));
+    QCOMPARE(after.MarksRead(), change == 3 ? QStringList({"Velho"}) : QStringList());
+}
+
+// Another window holds the file's lock: the change waits, then is refused and writes nothing.
+void TestLotteryStores::heldLockRefusesTheChange()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Apostas.inx"));
+    TBetStore store(dir.path(), QStringLiteral("Ana"));
+    store.GroupStore(QStringLiteral("A"), {"01;02;03;04;05;06"});
+    const QByteArray bytes = ReadAll(file);
+    TDataFileLock::SetWait(std::chrono::milliseconds(200));
+    const auto wait = qScopeGuard([] { TDataFileLock::SetWait(std::chrono::seconds(5)); });
+    QLockFile held(file + QStringLiteral(".lock"));
+    QVERIFY(held.tryLock(0));
+    const QString busy =
+        QStringLiteral("O arquivo \"%1\" está em uso por outra janela ou programa; tente de novo. Nada foi gravado.")
+            .arg(file);
+    for (int change = 0; change < 3; ++change) {
+        try {
+            if (change == 0)
+                store.GroupStore(QStringLiteral("B"), {"11;12;13;14;15;16"});
+            else if (change == 1)
+                store.GroupsRemove({QStringLiteral("A")});
+            else
+                store.MarksSave({QStringLiteral("A")});
+            QFAIL("the change was reported as saved");
+        } catch (const EInOutError& e) {
+            QCOMPARE(e.Message(), busy);
+        }
+    }
+    QCOMPARE(ReadAll(file), bytes);
+    QCOMPARE(store.Groups(), QStringList({"A"}));
+
+    // A lock left by a process that is gone is taken over.
+    held.unlock();
+    WriteAll(file + QStringLiteral(".lock"), "999999999\nnorvadel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    store.GroupStore(QStringLiteral("B"), {"11;12;13;14;15;16"});
+    QCOMPARE(TBetStore(dir.path(), QStringLiteral("Ana")).Groups(), QStringList({"A", "B"}));
+    QVERIFY(!QFile::exists(file + QStringLiteral(".lock")));
 }
 
 void TestLotteryStores::exportFile()

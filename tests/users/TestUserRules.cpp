@@ -1,6 +1,7 @@
 // The account rules and the account file: names, values, who may write which record, the
 // recent list, the layout of Logins.inx and the login and recovery checks on real files.
 
+#include "store/DataFileLock.h"
 #include "users/TLogins.h"
 #include "users/UserRules.h"
 #include "util/Crypt.h"
@@ -8,6 +9,8 @@
 #include "tests/TestFiles.h"
 
 #include <QFile>
+#include <QLockFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +39,8 @@ private Q_SLOTS:
     void recovery_data();
     void recovery();
     void recentListIsStoredAloneAndSurvives();
+    void twoWindowsRegisteringKeepBothAccounts();
+    void heldLockRefusesTheSave();
     void missingFileHasNoUsersAndIsNotCreatedByReading();
 };
 
@@ -449,6 +454,52 @@ void TestUserRules::recentListIsStoredAloneAndSurvives()
     QCOMPARE(logins.Users(), QStringList({"Ana"}));
     QVERIFY(ReadFile(path).contains(
         QStringLiteral("<Section=Ultimos>\r\n<Header=Lista>\r\n<Mult=LastFive>\r\nAna\r\nBia\r\n</Mult>\r\n")));
+}
+
+// Two registration forms read the file, then each registers an account: both are kept, and the
+// recent list stored meanwhile too.
+void TestUserRules::twoWindowsRegisteringKeepBothAccounts()
+{
+    QTemporaryDir dir;
+    const QString path = LoginsFilePath(dir.path());
+    TLogins first(path);
+    TLogins second(path);
+    first.WriteUser(Record(QStringLiteral("Ana")));
+    QVERIFY(first.Save());
+    QVERIFY(TLogins::StoreRecentUsers(path, {QStringLiteral("Ana")}));
+    second.WriteUser(Record(QStringLiteral("Bia"), QStringLiteral("segredo")));
+    QVERIFY(second.Save());
+    TLogins logins(path);
+    QCOMPARE(logins.Users(), QStringList({"Ana", "Bia"}));
+    QCOMPARE(logins.RecentUsers(), QStringList({"Ana"}));
+    QCOMPARE(logins.CheckLogin(QStringLiteral("Bia"), QStringLiteral("segredo"), QStringLiteral("Bia")), lrOK);
+}
+
+void TestUserRules::heldLockRefusesTheSave()
+{
+    QTemporaryDir dir;
+    const QString path = LoginsFilePath(dir.path());
+    TLogins logins(path);
+    logins.WriteUser(Record(QStringLiteral("Ana")));
+    QVERIFY(logins.Save());
+    const QByteArray before = ReadAll(path);
+    TDataFileLock::SetWait(std::chrono::milliseconds(200));
+    const auto wait = qScopeGuard([] { TDataFileLock::SetWait(std::chrono::seconds(5)); });
+    QLockFile held(path + QStringLiteral(".lock"));
+    QVERIFY(held.tryLock(0));
+    const QString busy = QStringLiteral("o arquivo está em uso por outra janela ou programa; tente de novo");
+    logins.WriteUser(Record(QStringLiteral("Bia")));
+    QString error;
+    QVERIFY(!logins.Save(&error));
+    QCOMPARE(error, busy);
+    error.clear();
+    QVERIFY(!TLogins::StoreRecentUsers(path, {QStringLiteral("Ana")}, &error));
+    QCOMPARE(error, busy);
+    QCOMPARE(ReadAll(path), before);
+    // Tried again once the other writer is done, the account is saved.
+    held.unlock();
+    QVERIFY(logins.Save());
+    QCOMPARE(TLogins(path).Users(), QStringList({"Ana", "Bia"}));
 }
 
 void TestUserRules::missingFileHasNoUsersAndIsNotCreatedByReading()
