@@ -7,7 +7,6 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <unistd.h>
 
@@ -28,6 +27,11 @@ TSingleInstance::TSingleInstance(const QString& aName, QObject* aParent) : QObje
     FLock->setStaleLockTime(std::chrono::milliseconds::zero());
     if (!FLock->tryLock(std::chrono::milliseconds::zero()) && FLock->error() == QLockFile::LockFailedError)
         return;
+    Listen();
+}
+
+void TSingleInstance::Listen()
+{
     FPrimary = true;
     // A socket left by a run that was killed would keep the server from listening.
     QLocalServer::removeServer(FSocketName);
@@ -52,16 +56,21 @@ QString TSingleInstance::InstanceName()
 
 bool TSingleInstance::HandOver()
 {
-    // The first start may hold the lock and not listen yet: it is given a few seconds.
+    // The first start may hold the lock and not listen yet: it is given a few seconds. Between
+    // two tries this start waits for the lock itself: when the first start ends meanwhile, this
+    // one takes its place instead of saying that the program is open.
     QLocalSocket socket;
     const QDeadlineTimer deadline(5000);
     for (;;) {
         socket.connectToServer(FSocketName);
         if (socket.waitForConnected(500))
             break;
+        if (FLock->tryLock(std::chrono::milliseconds(100))) {
+            Listen();
+            return false;
+        }
         if (deadline.hasExpired())
             return false;
-        QThread::msleep(100);
     }
     socket.write(kShow);
     if (!socket.waitForBytesWritten(2000))

@@ -27,7 +27,8 @@ public:
     // No other start of the program runs for this name (or the lock could not be made at all,
     // and the program runs unguarded rather than not at all).
     bool Primary() const { return FPrimary; }
-    // In a later start: asks the running one to show its window. True when it answered.
+    // In a later start: asks the running one to show its window. True when it answered. When
+    // the running one ended meanwhile, this start becomes the primary one (Primary() turns true).
     bool HandOver();
 
 Q_SIGNALS:
@@ -35,6 +36,8 @@ Q_SIGNALS:
     void ShowRequested();
 
 private:
+    // Becomes the primary start (the lock is held): listens for later starts.
+    void Listen();
     void Accept();
 
     QString FSocketName;

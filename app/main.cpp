@@ -23,8 +23,9 @@ int main(int argc, char* argv[])
     // Before the window, which sets the run marker, logs and reads the settings: a second window
     // would write the data files over the first one's changes.
     TSingleInstance instance(TSingleInstance::InstanceName());
+    const bool handedOver = !instance.Primary() && instance.HandOver();
     if (!instance.Primary()) {
-        const QString text = instance.HandOver()
+        const QString text = handedOver
                                  ? QStringLiteral("o Norvadel já está aberto nesta conta do computador; a janela dele "
                                                   "foi trazida para a frente.")
                                  : QStringLiteral("o Norvadel já está aberto nesta conta do computador.");

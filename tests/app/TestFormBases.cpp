@@ -2,6 +2,7 @@
 
 #include "app/Dialogs.h"
 #include "app/TFrameTop.h"
+#include "app/TSingleInstance.h"
 #include "app/TfrmBasic.h"
 #include "app/TfrmDlgProgress.h"
 #include "app/TfrmSobreNorvadel.h"
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void scriptedDialogsAnswerInOrder();
     void folderDialogSaysPasta();
     void progressDialogShowsNewestLineFirst();
+    void laterStartTakesOverWhenTheFirstHasEnded();
     void progressDialogCancel_data();
     void progressDialogCancel();
     void aboutBoxCaptionAndUpdate();
@@ -175,4 +177,19 @@ void TestFormBases::aboutBoxCaptionAndUpdate()
 }
 
 QTEST_MAIN(TestFormBases)
+void TestFormBases::laterStartTakesOverWhenTheFirstHasEnded()
+{
+    const QString name = QStringLiteral("norvadel-teste-%1").arg(QCoreApplication::applicationPid());
+    auto first = std::make_unique<TSingleInstance>(name);
+    QVERIFY(first->Primary());
+    TSingleInstance later(name);
+    QVERIFY(!later.Primary());
+    // The first start ends before the later one asks for its window: the later one takes its
+    // place instead of saying that the program is open.
+    first.reset();
+    QVERIFY(!later.HandOver());
+    QVERIFY(later.Primary());
+    QVERIFY(!TSingleInstance(name).Primary());
+}
+
 #include "TestFormBases.moc"
