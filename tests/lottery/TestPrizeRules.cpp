@@ -1,0 +1,232 @@
+// Prize counts of bets of 6 to 20 numbers, prizes of real contests, money texts and the price table.
+
+#include "lottery/PrizeRules.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(std::optional<TCents>)
+
+namespace {
+
+// Contests as the operator published them (Data do Sorteio; Ganhadores and Rateio of 6, 5, 4 hits).
+TContestFacts Facts(const char* aDate, int aSenas, const char* aSena, int aQuinas, const char* aQuina, int aQuadras,
+                    const char* aQuadra)
+{
+    TContestFacts facts;
+    facts.Date = QDate::fromString(QString::fromLatin1(aDate), QStringLiteral("dd/MM/yyyy"));
+    facts.HasPrizes = true;
+    const auto level = [](int aWinners, const char* aPrize) {
+        return TLevelFacts{aWinners, CentsFromText(QString::fromLatin1(aPrize)).value_or(-1)};
+    };
+    facts.Levels = {level(aSenas, aSena), level(aQuinas, aQuina), level(aQuadras, aQuadra)};
+    return facts;
+}
+
+} // namespace
+
+class TestPrizeRules : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void prizeCounts_data();
+    void prizeCounts();
+    void prizesOfRealContests_data();
+    void prizesOfRealContests();
+    void moneyTexts_data();
+    void moneyTexts();
+    void priceTableBoundaries_data();
+    void priceTableBoundaries();
+    void priceTableFaults_data();
+    void priceTableFaults();
+    void priceTableTextReadsBack();
+};
+
+void TestPrizeRules::prizeCounts_data()
+{
+    QTest::addColumn<int>("numbers");
+    QTest::addColumn<int>("hits");
+    QTest::addColumn<qint64>("senas");
+    QTest::addColumn<qint64>("quinas");
+    QTest::addColumn<qint64>("quadras");
+    // By hand: senas C(k,6), quinas C(k,5)·(n−k), quadras C(k,4)·C(n−k,2); the operator's own
+    // table of multiple bets gives the same (15 numbers, 6 hits: 1 sena, 54 quinas, 540 quadras).
+    struct TRow
+    {
+        int n, k;
+        qint64 senas, quinas, quadras;
+    };
+    const TRow rows[] = {
+        {6, 4, 0, 0, 1},     {6, 5, 0, 1, 0},      {6, 6, 1, 0, 0},     {7, 4, 0, 0, 3},     {7, 5, 0, 2, 5},
+        {7, 6, 1, 6, 0},     {8, 4, 0, 0, 6},      {8, 5, 0, 3, 15},    {8, 6, 1, 12, 15},   {9, 4, 0, 0, 10},
+        {9, 5, 0, 4, 30},    {9, 6, 1, 18, 45},    {10, 4, 0, 0, 15},   {10, 5, 0, 5, 50},   {10, 6, 1, 24, 90},
+        {11, 4, 0, 0, 21},   {11, 5, 0, 6, 75},    {11, 6, 1, 30, 150}, {12, 4, 0, 0, 28},   {12, 5, 0, 7, 105},
+        {12, 6, 1, 36, 225}, {13, 4, 0, 0, 36},    {13, 5, 0, 8, 140},  {13, 6, 1, 42, 315}, {14, 4, 0, 0, 45},
+        {14, 5, 0, 9, 180},  {14, 6, 1, 48, 420},  {15, 4, 0, 0, 55},   {15, 5, 0, 10, 225}, {15, 6, 1, 54, 540},
+        {16, 4, 0, 0, 66},   {16, 5, 0, 11, 275},  {16, 6, 1, 60, 675}, {17, 4, 0, 0, 78},   {17, 5, 0, 12, 330},
+        {17, 6, 1, 66, 825}, {18, 4, 0, 0, 91},    {18, 5, 0, 13, 390}, {18, 6, 1, 72, 990}, {19, 4, 0, 0, 105},
+        {19, 5, 0, 14, 455}, {19, 6, 1, 78, 1170}, {20, 4, 0, 0, 120},  {20, 5, 0, 15, 525}, {20, 6, 1, 84, 1365},
+    };
+    for (const TRow& row : rows)
+        QTest::addRow("%d numbers, %d hits", row.n, row.k) << row.n << row.k << row.senas << row.quinas << row.quadras;
+    QTest::newRow("20 numbers, 3 hits") << 20 << 3 << qint64(0) << qint64(0) << qint64(0);
+}
+
+void TestPrizeRules::prizeCounts()
+{
+    QFETCH(int, numbers);
+    QFETCH(int, hits);
+    QFETCH(qint64, senas);
+    QFETCH(qint64, quinas);
+    QFETCH(qint64, quadras);
+    const TPrizeCounts counts = PrizeCounts(numbers, hits);
+    QCOMPARE(counts.Senas, senas);
+    QCOMPARE(counts.Quinas, quinas);
+    QCOMPARE(counts.Quadras, quadras);
+}
+
+void TestPrizeRules::prizesOfRealContests_data()
+{
+    QTest::addColumn<TContestFacts>("facts");
+    QTest::addColumn<bool>("hasFacts");
+    QTest::addColumn<int>("numbers");
+    QTest::addColumn<int>("hits");
+    QTest::addColumn<std::optional<TCents>>("prize");
+    const TContestFacts c3043 = Facts("11/08/2026", 1, "R$3.077.413,08", 48, "R$20.836,65", 3746, "R$440,09");
+    const TContestFacts c3047 = Facts("20/08/2026", 0, "R$0,00", 63, "R$33.112,49", 4395, "R$782,39");
+    const TContestFacts c1 = Facts("11/03/1996", 0, "R$0,00", 17, "R$39.158,92", 2016, "R$330,21");
+    const std::optional<TCents> unknown;
+    QTest::newRow("3043, 6 numbers, sena") << c3043 << true << 6 << 6 << std::optional<TCents>(307741308);
+    // 1 sena and 6 quinas.
+    QTest::newRow("3043, 7 numbers, 6 hits") << c3043 << true << 7 << 6 << std::optional<TCents>(320243298);
+    // 1 sena, 54 quinas, 540 quadras.
+    QTest::newRow("3043, 15 numbers, 6 hits") << c3043 << true << 15 << 6 << std::optional<TCents>(444024078);
+    // 15 quinas and 525 quadras.
+    QTest::newRow("3043, 20 numbers, 5 hits") << c3043 << true << 20 << 5 << std::optional<TCents>(54359700);
+    QTest::newRow("3047, 20 numbers, 5 hits") << c3047 << true << 20 << 5 << std::optional<TCents>(90744210);
+    QTest::newRow("1, 7 numbers, 5 hits") << c1 << true << 7 << 5 << std::optional<TCents>(2 * 3915892 + 5 * 33021);
+    QTest::newRow("1, 6 numbers, quadra") << c1 << true << 6 << 4 << std::optional<TCents>(33021);
+    // Nobody won the sena: its prize was not published, so the bet's prize is not known either.
+    QTest::newRow("3047, sena without winners") << c3047 << true << 6 << 6 << unknown;
+    QTest::newRow("3047, 20 numbers, 6 hits") << c3047 << true << 20 << 6 << unknown;
+    QTest::newRow("no facts, quadra") << TContestFacts() << false << 6 << 4 << unknown;
+    QTest::newRow("no facts, 3 hits") << TContestFacts() << false << 20 << 3 << std::optional<TCents>(0);
+}
+
+void TestPrizeRules::prizesOfRealContests()
+{
+    QFETCH(TContestFacts, facts);
+    QFETCH(bool, hasFacts);
+    QFETCH(int, numbers);
+    QFETCH(int, hits);
+    QFETCH(std::optional<TCents>, prize);
+    QCOMPARE(BetPrize(PrizeCounts(numbers, hits), hasFacts ? &facts : nullptr), prize);
+}
+
+void TestPrizeRules::moneyTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<TCents>>("cents");
+    const std::optional<TCents> refused;
+    QTest::newRow("operator") << "R$39.158,92" << std::optional<TCents>(3915892);
+    QTest::newRow("operator, no winner") << "R$0,00" << std::optional<TCents>(0);
+    QTest::newRow("millions") << "R$ 164.895.645,50" << std::optional<TCents>(16489564550);
+    QTest::newRow("price") << "6,00" << std::optional<TCents>(600);
+    QTest::newRow("one decimal") << "4,5" << std::optional<TCents>(450);
+    QTest::newRow("whole") << "6" << std::optional<TCents>(600);
+    QTest::newRow("point decimal") << "6.5" << std::optional<TCents>(650);
+    QTest::newRow("point thousands") << "1.234" << std::optional<TCents>(123400);
+    QTest::newRow("negative") << "-6,00" << refused;
+    QTest::newRow("three decimals") << "6,001" << refused;
+    QTest::newRow("word") << "seis" << refused;
+    QTest::newRow("empty") << "" << refused;
+    QTest::newRow("too large") << "99999999999999" << refused;
+}
+
+void TestPrizeRules::moneyTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(std::optional<TCents>, cents);
+    QCOMPARE(CentsFromText(text), cents);
+    if (cents) {
+        QCOMPARE(CentsFromText(CentsPlain(*cents)), cents);
+        QCOMPARE(CentsFromText(CentsShown(*cents)), cents);
+    }
+}
+
+void TestPrizeRules::priceTableBoundaries_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<int>("numbers");
+    QTest::addColumn<std::optional<TCents>>("cost");
+    const std::optional<TCents> unknown;
+    QTest::newRow("before the first price") << "05/09/2009" << 6 << unknown;
+    QTest::newRow("first day of the first price") << "06/09/2009" << 6 << std::optional<TCents>(200);
+    QTest::newRow("last day at 3,50") << "09/11/2019" << 6 << std::optional<TCents>(350);
+    QTest::newRow("first day at 4,50") << "10/11/2019" << 6 << std::optional<TCents>(450);
+    // The operator's own figures: 15 numbers cost R$ 22.522,50 at R$ 4,50 and 20 numbers
+    // R$ 232.560,00 at R$ 6,00.
+    QTest::newRow("15 numbers at 4,50") << "29/04/2023" << 15 << std::optional<TCents>(2252250);
+    QTest::newRow("7 numbers at 5,00") << "30/04/2023" << 7 << std::optional<TCents>(3500);
+    QTest::newRow("20 numbers at 6,00") << "12/07/2025" << 20 << std::optional<TCents>(23256000);
+    QTest::newRow("no date") << "" << 6 << unknown;
+}
+
+void TestPrizeRules::priceTableBoundaries()
+{
+    QFETCH(QString, date);
+    QFETCH(int, numbers);
+    QFETCH(std::optional<TCents>, cost);
+    const TPriceTable table = DefaultPriceTable();
+    QVERIFY(!table.IsEmpty());
+    QCOMPARE(table.BetCost(numbers, QDate::fromString(date, QStringLiteral("dd/MM/yyyy"))), cost);
+}
+
+void TestPrizeRules::priceTableFaults_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TPriceFault>("fault");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("message");
+    const QString good = QStringLiteral("# preços\n01/01/2020;4,50;fonte\n");
+    QTest::newRow("no price") << good + "02/01/2020\n"
+                              << TPriceFault::Layout << 2 << "Tabela de preços, linha 3: escreva data;preço;fonte.";
+    QTest::newRow("bad date") << good + "31/02/2020;5,00;x\n"
+                              << TPriceFault::Date << 2
+                              << "Tabela de preços, linha 3: \"31/02/2020\" não é uma data dd/mm/aaaa.";
+    QTest::newRow("zero price") << good + "01/02/2020;0,00;x\n"
+                                << TPriceFault::Price << 2
+                                << "Tabela de preços, linha 3: \"0,00\" não é um preço em reais.";
+    QTest::newRow("date twice") << good + "\n01/01/2020;5,00;x\n"
+                                << TPriceFault::Repeated << 3
+                                << "Tabela de preços, linha 4: a data 01/01/2020 já tem um preço.";
+    QTest::newRow("good") << good << TPriceFault::None << -1 << "";
+}
+
+void TestPrizeRules::priceTableFaults()
+{
+    QFETCH(QString, text);
+    QFETCH(TPriceFault, fault);
+    QFETCH(int, line);
+    QFETCH(QString, message);
+    TProblem<TPriceFault> problem{TPriceFault::Layout, QStringLiteral("stale"), 7};
+    const TPriceTable table = TPriceTable::Parse(text, &problem);
+    QCOMPARE(problem.Reason, fault);
+    QCOMPARE(problem.Where, line);
+    QCOMPARE(problem.Text, message);
+    QCOMPARE(table.IsEmpty(), bool(problem));
+}
+
+void TestPrizeRules::priceTableTextReadsBack()
+{
+    const TPriceTable table = DefaultPriceTable();
+    QCOMPARE(table.Entries().size(), std::size_t(6));
+    for (const TPriceEntry& entry : table.Entries())
+        QVERIFY2(entry.Source.size() > 10, qPrintable(entry.From.toString() + QStringLiteral(" has no source")));
+    TProblem<TPriceFault> problem;
+    QCOMPARE(TPriceTable::Parse(table.Text(), &problem).Entries(), table.Entries());
+    QVERIFY(!problem);
+}
+
+QTEST_GUILESS_MAIN(TestPrizeRules)
+#include "TestPrizeRules.moc"
