@@ -1,6 +1,12 @@
-// Prize counts of bets of 6 to 20 numbers, prizes of real contests, money texts and the price table.
+// Prize counts of bets of 6 to 20 numbers, prizes of real contests, money texts, the price table and
+// the contests' facts file.
 
+#include "lottery/ContestFacts.h"
 #include "lottery/PrizeRules.h"
+#include "tests/TestFiles.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QtTest>
 
@@ -40,6 +46,11 @@ private Q_SLOTS:
     void priceTableFaults_data();
     void priceTableFaults();
     void priceTableTextReadsBack();
+    void factsOfTheWholeHistory();
+    void factsFaults_data();
+    void factsFaults();
+    void factsMergeKeepsKnownPrizes();
+    void factsUnwritableFolder();
 };
 
 void TestPrizeRules::prizeCounts_data()
@@ -226,6 +237,119 @@ void TestPrizeRules::priceTableTextReadsBack()
     TProblem<TPriceFault> problem;
     QCOMPARE(TPriceTable::Parse(table.Text(), &problem).Entries(), table.Entries());
     QVERIFY(!problem);
+}
+
+void TestPrizeRules::factsOfTheWholeHistory()
+{
+    // The operator's own export, Bola columns and all, reads by column name.
+    TProblem<TFactsFault> problem;
+    const TContestFactsMap facts =
+        ContestFactsRead(QStringLiteral(NORVADEL_TEST_DATA "/megasena-prizes.tsv"), &problem);
+    QVERIFY2(!problem, qPrintable(problem.Text));
+    QCOMPARE(facts.size(), std::size_t(3047));
+    const TContestFacts& first = facts.at(1);
+    QCOMPARE(first.Date, QDate(1996, 3, 11));
+    QVERIFY(first.HasPrizes);
+    QCOMPARE(first.Level(TPrizeLevel::Sena).Winners, 0);
+    QCOMPARE(first.Level(TPrizeLevel::Quina).Winners, 17);
+    QCOMPARE(first.Level(TPrizeLevel::Quina).Prize, TCents(3915892));
+    QCOMPARE(first.Level(TPrizeLevel::Quadra).Prize, TCents(33021));
+    QCOMPARE(facts.at(3042).Level(TPrizeLevel::Sena).Prize, TCents(16489564550));
+
+    // Written in the file's own layout and read back the same; a contest with a date only too.
+    TContestFactsMap kept = facts;
+    kept[3048] = TContestFacts{QDate(2026, 8, 22), false, {}};
+    QTemporaryDir folder;
+    const QString file = ContestFactsFileName(folder.path());
+    QVERIFY(!ContestFactsWrite(file, kept));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = written.readAll().split('\n');
+    QCOMPARE(lines.first(),
+             QByteArray("Concurso\tData do Sorteio\tGanhadores 6 acertos\tRateio 6 acertos\t"
+                        "Ganhadores 5 acertos\tRateio 5 acertos\tGanhadores 4 acertos\tRateio 4 acertos"));
+    QCOMPARE(lines.at(1), QByteArray("1\t11/03/1996\t0\tR$0,00\t17\tR$39.158,92\t2016\tR$330,21"));
+    QCOMPARE(lines.at(3048), QByteArray("3048\t22/08/2026\t\t\t\t\t\t"));
+    const TContestFactsMap back = ContestFactsRead(file, &problem);
+    QVERIFY2(!problem, qPrintable(problem.Text));
+    QCOMPARE(back.size(), kept.size());
+    for (const auto& [number, contest] : kept) {
+        const TContestFacts& other = back.at(number);
+        QCOMPARE(other.Date, contest.Date);
+        QCOMPARE(other.HasPrizes, contest.HasPrizes);
+        for (std::size_t level = 0; contest.HasPrizes && level < contest.Levels.size(); ++level) {
+            QCOMPARE(other.Levels[level].Winners, contest.Levels[level].Winners);
+            QCOMPARE(other.Levels[level].Prize, contest.Levels[level].Prize);
+        }
+    }
+    // No file yet: no facts, and no fault.
+    QVERIFY(ContestFactsRead(folder.filePath(QStringLiteral("nenhum.tsv")), &problem).empty());
+    QVERIFY(!problem);
+}
+
+void TestPrizeRules::factsFaults_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<TFactsFault>("fault");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("kept");
+    const QString heading = ContestFactsColumns().join(u'\t');
+    const QString good = QStringLiteral("1\t11/03/1996\t0\tR$0,00\t17\tR$39.158,92\t2016\tR$330,21");
+    QTest::newRow("empty") << QStringList() << TFactsFault::NoHeading << 0 << 0;
+    QTest::newRow("no date column") << QStringList{"Concurso\tRateio 6 acertos"} << TFactsFault::MissingColumn << 0
+                                    << 0;
+    QTest::newRow("half the prize columns")
+        << QStringList{"Concurso\tData do Sorteio\tGanhadores 6 acertos"} << TFactsFault::MissingColumn << 0 << 0;
+    QTest::newRow("bad number") << QStringList{heading, good, "x\t12/03/1996"} << TFactsFault::Number << 2 << 1;
+    QTest::newRow("bad date") << QStringList{heading, good, "2\t31/02/1996"} << TFactsFault::Date << 2 << 1;
+    QTest::newRow("bad winners") << QStringList{heading, "2\t12/03/1996\tmuitos\tR$0,00\t1\tR$1,00\t1\tR$1,00"}
+                                 << TFactsFault::Winners << 1 << 0;
+    QTest::newRow("bad prize") << QStringList{heading, "2\t12/03/1996\t0\tR$0,00\t1\tR$ um\t1\tR$1,00"}
+                               << TFactsFault::Prize << 1 << 0;
+    QTest::newRow("dates only") << QStringList{"Data do Sorteio\tConcurso", "15/03/1996\t2", ""} << TFactsFault::None
+                                << -1 << 1;
+}
+
+void TestPrizeRules::factsFaults()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(TFactsFault, fault);
+    QFETCH(int, line);
+    QFETCH(int, kept);
+    TProblem<TFactsFault> problem;
+    const TContestFactsMap facts = ContestFactsParse(lines, &problem);
+    QCOMPARE(problem.Reason, fault);
+    QCOMPARE(problem.Where, line);
+    QCOMPARE(bool(problem), !problem.Text.isEmpty());
+    QCOMPARE(int(facts.size()), kept);
+}
+
+void TestPrizeRules::factsMergeKeepsKnownPrizes()
+{
+    TContestFactsMap stored =
+        ContestFactsParse({ContestFactsColumns().join(u'\t'),
+                           QStringLiteral("1\t11/03/1996\t0\tR$0,00\t17\tR$39.158,92\t2016\tR$330,21")});
+    // A contest typed by hand gets its date; the known prizes of contest 1 stay.
+    TContestFactsMap added;
+    added[1] = TContestFacts{QDate(1996, 3, 12), false, {}};
+    added[2] = TContestFacts{QDate(1996, 3, 18), false, {}};
+    ContestFactsMerge(stored, added);
+    QCOMPARE(stored.size(), std::size_t(2));
+    QCOMPARE(stored.at(1).Date, QDate(1996, 3, 12));
+    QVERIFY(stored.at(1).HasPrizes);
+    QCOMPARE(stored.at(1).Level(TPrizeLevel::Quina).Prize, TCents(3915892));
+    QVERIFY(!stored.at(2).HasPrizes);
+}
+
+void TestPrizeRules::factsUnwritableFolder()
+{
+    REQUIRE_FILE_MODES();
+    QTemporaryDir folder;
+    QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const TProblem<TFactsFault> problem = ContestFactsWrite(ContestFactsFileName(folder.path()), {});
+    QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QCOMPARE(problem.Reason, TFactsFault::Unwritable);
+    QVERIFY2(problem.Text.startsWith(QStringLiteral("Não foi possível gravar ")), qPrintable(problem.Text));
 }
 
 QTEST_GUILESS_MAIN(TestPrizeRules)

@@ -1,0 +1,59 @@
+#pragma once
+
+// The contests' facts beyond the four columns of Concursos.inx: the draw date and the winners and
+// prize per winner of the Sena, the Quina and the Quadra, as the operator publishes them. They are
+// kept beside Concursos.inx in Concursos-premios.tsv, whose layout is the operator's own: a
+// heading line with the spreadsheet's column names ("Concurso", "Data do Sorteio", "Ganhadores 6
+// acertos", "Rateio 6 acertos", ... "Rateio 4 acertos"), one contest per line, tab-separated,
+// values as the operator writes them ("11/03/1996", "R$39.158,92"), UTF-8 with LF. Reading goes
+// by column name, so the operator's own export (with the Bola columns and more) reads as well.
+//
+// A contest typed by hand or read from the text import has no facts; it may be given them later
+// (the date alone, or the date and the prizes).
+
+#include "lottery/PrizeRules.h"
+#include "util/Problem.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+
+// By contest number.
+using TContestFactsMap = std::map<int, TContestFacts>;
+
+enum class TFactsFault
+{
+    None,
+    NoHeading,
+    MissingColumn,
+    Number,
+    Date,
+    Winners,
+    Prize,
+    Unreadable,
+    Unwritable
+};
+
+// DataFolder/Concursos-premios.tsv
+QString ContestFactsFileName(const QString& aDataFolder);
+
+// The operator's column names, in the file's order.
+const QStringList& ContestFactsColumns();
+
+// Reads aLines (the heading first). Columns are found by name ("Concurso" and "Data do Sorteio"
+// are needed; the six prize columns come together or not at all). A line at fault stops the
+// reading: the facts read before it are kept and the problem names the line (Where, from 0).
+TContestFactsMap ContestFactsParse(const QStringList& aLines, TProblem<TFactsFault>* aProblem = nullptr);
+// The file's text for aFacts, ascending by contest.
+QByteArray ContestFactsText(const TContestFactsMap& aFacts);
+
+// The file aFileName; a missing file is no fault (no contest has facts yet).
+TContestFactsMap ContestFactsRead(const QString& aFileName, TProblem<TFactsFault>* aProblem = nullptr);
+// Writes aFacts into aFileName at once (a temporary file renamed over it). The caller holds the
+// lock of Concursos.inx, as for every change of the contests.
+TProblem<TFactsFault> ContestFactsWrite(const QString& aFileName, const TContestFactsMap& aFacts);
+
+// The facts of aAdded laid over those of aStored (a contest in both takes aAdded's; a date alone
+// does not wipe known prizes).
+void ContestFactsMerge(TContestFactsMap& aStored, const TContestFactsMap& aAdded);
