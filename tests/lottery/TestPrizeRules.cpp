@@ -3,6 +3,7 @@
 
 #include "lottery/ContestFacts.h"
 #include "lottery/PrizeRules.h"
+#include "lottery/PrizeRun.h"
 #include "tests/TestFiles.h"
 
 #include <QFile>
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void factsFaults();
     void factsMergeKeepsKnownPrizes();
     void factsUnwritableFolder();
+    void prizeRunRowsAndSums();
 };
 
 void TestPrizeRules::prizeCounts_data()
@@ -350,6 +352,61 @@ void TestPrizeRules::factsUnwritableFolder()
     QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QCOMPARE(problem.Reason, TFactsFault::Unwritable);
     QVERIFY2(problem.Text.startsWith(QStringLiteral("Não foi possível gravar ")), qPrintable(problem.Text));
+}
+
+void TestPrizeRules::prizeRunRowsAndSums()
+{
+    const auto bet = [](const char* aNumbers) {
+        TPrizeBet prizeBet;
+        if (!PrizeBetFrom(QString::fromLatin1(aNumbers), prizeBet))
+            qFatal("not a bet: %s", aNumbers);
+        return prizeBet;
+    };
+    const auto mask = [&](const char* aNumbers) { return bet(aNumbers).Mask; };
+    // Contest 3043 (R$ 6,00 a bet then) and contest 1 (before the first price in the table).
+    const TContestFacts c3043 = Facts("11/08/2026", 1, "R$3.077.413,08", 48, "R$20.836,65", 3746, "R$440,09");
+    const TContestFacts c1 = Facts("11/03/1996", 0, "R$0,00", 17, "R$39.158,92", 2016, "R$330,21");
+    const std::vector<TPrizeGroup> groups{
+        {QStringLiteral("bolao"), {bet("10;11;16;37;42;53"), bet("10;11;16;37;01;02;03")}},
+        {QStringLiteral("vazio"), {}},
+        {QStringLiteral("sete"), {bet("04;05;30;33;41;01;02")}},
+    };
+    const std::vector<TPrizeContest> known{{3043, mask("10;11;16;37;42;53"), &c3043}};
+    QStringList rows;
+    const auto summaries = PrizeRun(groups, known, DefaultPriceTable(), [&](const TPrizeHit& aHit) {
+        rows.append(QStringLiteral("%1,%2,%3,%4,%5,%6,%7")
+                        .arg(aHit.Group)
+                        .arg(aHit.Bet)
+                        .arg(aHit.Hits)
+                        .arg(aHit.Counts.Senas)
+                        .arg(aHit.Counts.Quinas)
+                        .arg(aHit.Counts.Quadras)
+                        .arg(aHit.Prize ? CentsPlain(*aHit.Prize) : QString()));
+    });
+    QCOMPARE(rows, QStringList({"0,0,6,1,0,0,3077413.08", "0,1,4,0,0,3,1320.27"}));
+    QCOMPARE(summaries.size(), std::size_t(4));
+    // bolao: 1 + 7 six-number bets at R$ 6,00.
+    QCOMPARE(summaries[0].Bets, qint64(2));
+    QCOMPARE(summaries[0].Spent, std::optional<TCents>(4800));
+    QCOMPARE(summaries[0].Won, std::optional<TCents>(307741308 + 3 * 44009));
+    QCOMPARE(summaries[0].Balance(), std::optional<TCents>(307741308 + 3 * 44009 - 4800));
+    QCOMPARE(summaries[1].Spent, std::optional<TCents>(0));
+    QCOMPARE(summaries[2].Spent, std::optional<TCents>(4200));
+    QCOMPARE(summaries[2].Won, std::optional<TCents>(0));
+    QCOMPARE(summaries[3].Bets, qint64(3));
+    QCOMPARE(summaries[3].Contests, qint64(1));
+    QCOMPARE(summaries[3].Spent, std::optional<TCents>(9000));
+    QCOMPARE(summaries[3].Won, std::optional<TCents>(307741308 + 3 * 44009));
+
+    // Contest 1 has no price in the table and contest 9 has no facts: what they cost and what
+    // the quadra of contest 9 paid are unknown, and so are the sums, never zero.
+    const std::vector<TPrizeContest> unknown{{1, mask("04;05;30;33;41;52"), &c1},
+                                             {9, mask("04;05;30;33;50;51"), nullptr}};
+    const auto partial = PrizeRun({groups[2]}, unknown, DefaultPriceTable());
+    QCOMPARE(partial[0].Spent, std::nullopt);
+    QCOMPARE(partial[0].Won, std::nullopt);
+    QCOMPARE(partial[0].Balance(), std::nullopt);
+    QCOMPARE(partial[1].Won, std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestPrizeRules)
