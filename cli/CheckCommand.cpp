@@ -24,31 +24,6 @@
 
 namespace {
 
-// A contests file is a Concursos.inx when its name ends with ".inx", else an import file.
-TContestGrid ContestsRead(const QString& aFileName)
-{
-    if (!QFileInfo(aFileName).isFile())
-        throw CliError(QStringLiteral("arquivo de concursos não encontrado: %1").arg(aFileName));
-    TContestGrid grid;
-    if (aFileName.endsWith(QStringLiteral(".inx"), Qt::CaseInsensitive)) {
-        TManager store(aFileName, true);
-        store.setiSaveOnFree(false); // reading must not rewrite the user's file
-        if (store.Status().HasStatus(stFileLoadFail))
-            throw CliError(QStringLiteral("não foi possível ler o arquivo de concursos: %1: %2")
-                               .arg(aFileName, store.ErrorString()));
-        int incomplete = 0;
-        ContestsLoad(store, grid, &incomplete);
-        if (const TDamageNotice damage = ContestsLoadProblem(store, incomplete, grid.RowCount());
-            !damage.Message.isEmpty())
-            PrintErr(damage.Message);
-        return grid;
-    }
-    const TContestImport import = ContestImportRun(ContestImportFileRead(aFileName), grid);
-    if (!import.Error.isEmpty())
-        throw CliError(QStringLiteral("%1: %2").arg(aFileName, import.Error));
-    return grid;
-}
-
 std::array<bool, 6> LevelsParse(const QString& aText)
 {
     std::array<bool, 6> levels{};
@@ -88,7 +63,7 @@ TCliCommand CheckCommand()
                            QStringLiteral("N")),
         QCommandLineOption(Option("bets"),
                            QStringLiteral("um grupo de apostas, com o nome do arquivo: uma aposta por linha,\n"
-                                          "de 6 a 15 números de 1 a 60 separados por \";\""),
+                                          "de 6 a 20 números de 1 a 60 separados por \";\""),
                            QStringLiteral("ARQUIVO")),
         QCommandLineOption(Option("out"), QStringLiteral("o arquivo de resultados a gravar"),
                            QStringLiteral("NOME.Result")),
@@ -165,7 +140,7 @@ int RunCheck(const QStringList& aArgs)
         groups.push_back({name, lines.Accepted});
     }
 
-    const TContestGrid grid = ContestsRead(contestsFile);
+    const TContestGrid grid = CliContestsRead(contestsFile).Grid;
     const TContestListFill list = ContestListFill(grid.Rows(), false, true, last);
     if (!list.Message.isEmpty())
         throw CliError(QStringLiteral("%1: %2").arg(contestsFile, list.Message));

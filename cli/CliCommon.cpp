@@ -1,5 +1,12 @@
 #include "cli/CliCommon.h"
 
+#include "lottery/ContestRules.h"
+#include "lottery/ContestSheet.h"
+#include "lottery/TContestStore.h"
+#include "store/TManager.h"
+
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -92,4 +99,33 @@ void PrintOut(const QString& aText)
 void PrintErr(const QString& aText)
 {
     Print(aText, stderr);
+}
+
+TCliContests CliContestsRead(const QString& aFileName)
+{
+    const QFileInfo info(aFileName);
+    if (!info.isFile())
+        throw CliError(QStringLiteral("arquivo de concursos não encontrado: %1").arg(aFileName));
+    TCliContests contests;
+    if (aFileName.endsWith(QStringLiteral(".inx"), Qt::CaseInsensitive)) {
+        TManager store(aFileName, true);
+        store.setiSaveOnFree(false); // reading must not rewrite the user's file
+        if (store.Status().HasStatus(stFileLoadFail))
+            throw CliError(QStringLiteral("não foi possível ler o arquivo de concursos: %1: %2")
+                               .arg(aFileName, store.ErrorString()));
+        int incomplete = 0;
+        ContestsLoad(store, contests.Grid, &incomplete);
+        if (const TDamageNotice damage = ContestsLoadProblem(store, incomplete, contests.Grid.RowCount());
+            !damage.Message.isEmpty())
+            PrintErr(damage.Message);
+        TProblem<TFactsFault> problem;
+        contests.Facts = ContestFactsRead(ContestFactsFileName(info.absolutePath()), &problem);
+        if (problem)
+            PrintErr(QStringLiteral("norvadel-cli: %1\n").arg(problem.Text));
+        return contests;
+    }
+    const TContestImport import = ContestImportRun(ContestImportFileRead(aFileName), contests.Grid);
+    if (!import.Error.isEmpty())
+        throw CliError(QStringLiteral("%1: %2").arg(aFileName, import.Error));
+    return contests;
 }

@@ -3,6 +3,9 @@
 // What every norvadel-cli command shares: usage errors and file errors end the command with
 // one clear line on stderr and exit status 2.
 
+#include "lottery/ContestFacts.h"
+#include "lottery/TContestGrid.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QList>
@@ -51,8 +54,21 @@ bool CommandParse(QCommandLineParser& aParser, const TCliCommand& aCommand, cons
 void PrintOut(const QString& aText);
 void PrintErr(const QString& aText);
 
+// The contests of a --contests file, and what is known of them beyond the drawn numbers.
+struct TCliContests
+{
+    TContestGrid Grid;
+    TContestFactsMap Facts;
+};
+
+// A contests file is a Concursos.inx when its name ends with ".inx" (its facts are read from
+// Concursos-premios.tsv beside it), else an import file or the operator's spreadsheet. A file
+// that cannot be read throws CliError; a damaged one is read as far as it goes, and said so.
+TCliContests CliContestsRead(const QString& aFileName);
+
 // Each command takes the arguments after its own name.
 int RunInx(const QStringList& aArgs);
 int RunCrypt(const QStringList& aArgs);
 int RunCheck(const QStringList& aArgs);
 int RunImport(const QStringList& aArgs);
+int RunPrizes(const QStringList& aArgs);

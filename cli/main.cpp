@@ -21,6 +21,8 @@ const char* const kUsage =
     "                               (Concursos.inx ou arquivo de importação) e grava o .Result\n"
     "  import ARQUIVO --data-folder PASTA\n"
     "                               importa um arquivo de concursos para PASTA/Concursos.inx\n"
+    "  prizes --contests ARQUIVO --bets ARQUIVO [--bets ARQUIVO ...] [--last N] [--summary]\n"
+    "        [--prices ARQUIVO]     o que cada grupo ganhou e gastou, em CSV\n"
     "  -h, --help                   mostra esta ajuda; depois de um comando, a ajuda do comando\n"
     "  -v, --version                mostra a versão do programa\n"
     "\n"
@@ -74,6 +76,8 @@ int main(int argc, char* argv[])
             return RunCheck(args);
         if (command == u"import")
             return RunImport(args);
+        if (command == u"prizes")
+            return RunPrizes(args);
         throw CliError(QStringLiteral("comando desconhecido: %1 (veja norvadel-cli --help)").arg(command));
     } catch (const CliError& e) {
         PrintErr(QStringLiteral("norvadel-cli: %1\n").arg(e.Message()));

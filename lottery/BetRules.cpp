@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kMinNumbers = 6;
-constexpr int kMaxNumbers = 15;
+constexpr int kMaxNumbers = 20;
 constexpr int kHighest = 60;
 
 // Checks the line and, when it is a bet, gives its numbers (values) in line order.
@@ -23,8 +23,8 @@ QString Examine(const QString& aLine, std::vector<int>* aValues)
     const int count = CountTokens(aLine, u';');
     if (count < kMinNumbers || count > kMaxNumbers) {
         if (count == 1)
-            return QStringLiteral("tem 1 número; uma aposta tem de 6 a 15");
-        return QStringLiteral("tem %1 números; uma aposta tem de 6 a 15").arg(count);
+            return QStringLiteral("tem 1 número; uma aposta tem de 6 a 20");
+        return QStringLiteral("tem %1 números; uma aposta tem de 6 a 20").arg(count);
     }
     std::array<bool, kHighest + 1> seen{};
     for (const QStringView token : QStringView(aLine).split(u';')) {

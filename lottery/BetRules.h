@@ -2,7 +2,7 @@
 
 // The rules of a bet line and of a group name, and the bet and export files.
 //
-// A bet is 6 to 15 whole numbers from 1 to 60, none twice (compared by value, so 5 and 05
+// A bet is 6 to 20 whole numbers from 1 to 60, none twice (compared by value, so 5 and 05
 // are the same number), separated by ";". The stored form holds every number with two
 // digits, in ascending order: "5;10;20;30;40;50" is stored as "05;10;20;30;40;50".
 

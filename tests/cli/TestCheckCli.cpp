@@ -401,7 +401,7 @@ void TestCheckCli::hostileFiles_data()
     QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
     const QByteArray oddUtf16 = QByteArray(utf16(u"04;05;30;33;41;52\r\n")) + '4';
     QTest::newRow("UTF-16 bet file with an odd byte")
-        << "check-bets" << oddUtf16 << 0 << "linha 2 (\uFFFD): tem 1 número; uma aposta tem de 6 a 15 (recusada)"
+        << "check-bets" << oddUtf16 << 0 << "linha 2 (\uFFFD): tem 1 número; uma aposta tem de 6 a 20 (recusada)"
         << "Sena\t1\n";
 
     // Seeded mutations of the real files, as the readers' own mutation test makes them.

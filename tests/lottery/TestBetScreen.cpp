@@ -331,12 +331,14 @@ void TestBetScreen::storedLinesAndRejectionReport_data()
         << QStringList{"01;02;03;04;05;06;07;08;09;10;11;12;13;14;15", ""}
         << QStringList{"01;02;03;04;05;06;07;08;09;10;11;12;13;14;15"} << none;
     QTest::newRow("too few and too many")
-        << QStringList{"01;02;03;04;05", "01;02;03;04;05;06", "01;02;03;04;05;06;07;08;09;10;11;12;13;14;15;16"}
+        << QStringList{"01;02;03;04;05", "01;02;03;04;05;06",
+                       "01;02;03;04;05;06;07;08;09;10;11;12;13;14;15;16;17;18;19;20;21"}
         << QStringList{"01;02;03;04;05;06"}
         << QStringList{"Grupo \"Teste\" gravado com 1 aposta. 2 linhas foram recusadas:\n"
-                       "linha 1 (01;02;03;04;05): tem 5 números; uma aposta tem de 6 a 15\n"
-                       "linha 3 (01;02;03;04;05;06;07;08;09;10;11;12;13;14;15;16): tem 16 números; uma aposta tem "
-                       "de 6 a 15" +
+                       "linha 1 (01;02;03;04;05): tem 5 números; uma aposta tem de 6 a 20\n"
+                       "linha 3 (01;02;03;04;05;06;07;08;09;10;11;12;13;14;15;16;17;18;19;20;21): tem 21 números; uma "
+                       "aposta tem "
+                       "de 6 a 20" +
                        kKeptHint};
     QTest::newRow("range, repeat, trailing separator: no group")
         << QStringList{"01;02;03;04;05;61", "01;01;02;03;04;05", "01;02;03;04;05;06;"} << QStringList()
@@ -384,7 +386,7 @@ void TestBetScreen::refusedLinesStayMarkedForCorrection()
     QCOMPARE(FAnswers->Messages.size(), 1);
     QVERIFY2(FAnswers->Messages.first().startsWith(QStringLiteral(
                  "Grupo \"Sorte\" gravado com 2 apostas. 2 linhas foram recusadas:\nlinha 2 "
-                 "(07;08;09;10;11): tem 5 números; uma aposta tem de 6 a 15\nlinha 4 (19;20;21;22;23;61)")),
+                 "(07;08;09;10;11): tem 5 números; uma aposta tem de 6 a 20\nlinha 4 (19;20;21;22;23;61)")),
              qPrintable(FAnswers->Messages.first()));
     QCOMPARE(frmCadAposta->window()->focusWidget(), Memo());
     // The valid lines are stored; the text stays with the refused lines marked, the cursor on the

@@ -385,11 +385,11 @@ void TestLotteryFuzz::BetCase(const QByteArray& aBytes, QRandomGenerator& aRando
     }
     FUZZ_VERIFY(accepted == bets.Accepted.size() && rejected == bets.Rejected.size(), aContext);
     FUZZ_VERIFY(BetRejectionLines(bets.Rejected).size() == qsizetype(bets.Rejected.size()), aContext);
-    // A stored bet: 6 to 15 distinct two-digit numbers, ascending, that read back as themselves.
+    // A stored bet: 6 to 20 distinct two-digit numbers, ascending, that read back as themselves.
     for (const QString& bet : bets.Accepted) {
         std::uint64_t mask = 0;
         const int count = CountTokens(bet, u';');
-        FUZZ_VERIFY(count >= 6 && count <= 15 && bet.size() == 3 * count - 1 && NumberMask(bet, mask) &&
+        FUZZ_VERIFY(count >= 6 && count <= 20 && bet.size() == 3 * count - 1 && NumberMask(bet, mask) &&
                         std::popcount(mask) == count && BetStoredForm(bet) == bet,
                     aContext + ": " + bet);
     }

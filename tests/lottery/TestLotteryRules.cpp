@@ -89,8 +89,10 @@ void TestLotteryRules::betRules_data()
 
     QTest::newRow("five numbers") << "01;02;03;04;05"
                                   << "";
-    QTest::newRow("sixteen numbers") << "01;02;03;04;05;06;07;08;09;10;11;12;13;14;15;16"
-                                     << "";
+    QTest::newRow("twenty-one numbers") << "01;02;03;04;05;06;07;08;09;10;11;12;13;14;15;16;17;18;19;20;21"
+                                        << "";
+    QTest::newRow("twenty numbers") << "20;19;18;17;16;15;14;13;12;11;10;09;08;07;06;05;04;03;02;01"
+                                    << "01;02;03;04;05;06;07;08;09;10;11;12;13;14;15;16;17;18;19;20";
     QTest::newRow("61 out of range") << "01;02;03;04;05;61"
                                      << "";
     QTest::newRow("0 out of range") << "0;02;03;04;05;06"
@@ -141,7 +143,7 @@ void TestLotteryRules::betLinesReportRejected()
                                           QStringLiteral("04;07;15;23;38;41;60")}));
     // The blank line 5 is no bet and is not reported.
     QCOMPARE(BetRejectionLines(lines.Rejected),
-             QStringList({QStringLiteral("linha 3 (01;02;03;04;05): tem 5 números; uma aposta tem de 6 a 15"),
+             QStringList({QStringLiteral("linha 3 (01;02;03;04;05): tem 5 números; uma aposta tem de 6 a 20"),
                           QStringLiteral("linha 4 (01;02;03;04;05;61): 61 está fora da faixa de 1 a 60")}));
 }
 

@@ -97,7 +97,7 @@ void TestLotteryStores::storeGroupReportsRejectedLines()
     QCOMPARE(stored.Stored, 1);
     QCOMPARE(int(stored.Rejected.size()), 2);
     QCOMPARE(stored.Message, QStringLiteral("Grupo \"Jogos\" gravado com 1 aposta. 2 linhas foram recusadas:\n"
-                                            "linha 1 (01;02;03;04;05): tem 5 números; uma aposta tem de 6 a 15\n"
+                                            "linha 1 (01;02;03;04;05): tem 5 números; uma aposta tem de 6 a 20\n"
                                             "linha 4 (01;01;02;03;04;05): o número 01 aparece mais de uma vez"));
     // Without lines, or with blank ones only, the group is stored without bets.
     QVERIFY(store.GroupStore(QStringLiteral("Vazio"), {""}).Written);
@@ -111,10 +111,10 @@ void TestLotteryStores::storeGroupOfRefusedLinesChangesNothing_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("existing group") << "jogos"
                                     << "Grupo \"Jogos\" não foi alterado: nenhuma linha é uma aposta. 1 linha foi "
-                                       "recusada:\nlinha 1 (1;2;3): tem 3 números; uma aposta tem de 6 a 15";
+                                       "recusada:\nlinha 1 (1;2;3): tem 3 números; uma aposta tem de 6 a 20";
     QTest::newRow("new group") << "Vazio"
                                << "Grupo \"Vazio\" não foi gravado: nenhuma linha é uma aposta. 1 linha foi "
-                                  "recusada:\nlinha 1 (1;2;3): tem 3 números; uma aposta tem de 6 a 15";
+                                  "recusada:\nlinha 1 (1;2;3): tem 3 números; uma aposta tem de 6 a 20";
 }
 
 void TestLotteryStores::storeGroupOfRefusedLinesChangesNothing()

@@ -84,7 +84,9 @@ void TestInternetCheck::checkOutcome()
     TThreadInternet thread(form.contains(QLatin1String("%1")) ? form.arg(port) : form, 5000);
     QSignalSpy checked(&thread, &TThreadInternet::Checked);
     thread.start();
-    QVERIFY(checked.wait(10000));
+    // Checked comes from the check's own thread and may come before a wait would begin, which
+    // would then wait for a second one: the count is what tells.
+    QTRY_VERIFY_WITH_TIMEOUT(!checked.isEmpty(), 10000);
     QVERIFY(thread.wait(5000));
     const bool expected = listening && form.contains(QLatin1String("%1"));
     QCOMPARE(checked.takeFirst().value(0).toBool(), expected);

@@ -1,0 +1,189 @@
+// norvadel-cli prizes: what groups of bets won and cost, from the operator's published prizes and
+// the price table, as CSV.
+
+#include "cli/CliCommon.h"
+#include "lottery/BetRules.h"
+#include "lottery/CheckRules.h"
+#include "lottery/ContestFacts.h"
+#include "lottery/PrizeRun.h"
+#include "util/TextUtils.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+QString Option(const char* aName)
+{
+    return QString::fromLatin1(aName);
+}
+
+TCliCommand PrizesCommand()
+{
+    TCliCommand command;
+    const QString synopsis = QStringLiteral(
+        "prizes --contests ARQUIVO --bets ARQUIVO [--bets ARQUIVO ...] [--last N] [--summary] [--prices ARQUIVO]");
+    command.Usages = {synopsis};
+    command.Description =
+        QStringLiteral("Mostra, em CSV, o que cada grupo de apostas (um por arquivo --bets) ganhou nos concursos: uma\n"
+                       "linha por aposta e concurso que chega a um nível de prêmio (Quadra, Quina ou Sena), com as\n"
+                       "colunas grupo,concurso,aposta,acertos,senas,quinas,quadras,premio. O prêmio vem dos valores\n"
+                       "por ganhador que o operador publicou; fica vazio quando não é conhecido (concurso sem\n"
+                       "prêmios guardados, ou nível sem ganhador naquele concurso). Com --summary, uma linha por\n"
+                       "grupo e uma de total: grupo,apostas,concursos,gasto,ganho,saldo, com o gasto pela tabela de\n"
+                       "preços na data de cada sorteio. Valores em reais com ponto e dois decimais.");
+    command.Options = {
+        QCommandLineOption(Option("contests"),
+                           QStringLiteral("os concursos: um Concursos.inx, com os prêmios em\n"
+                                          "Concursos-premios.tsv ao lado, ou a planilha de resultados (.xlsx)"),
+                           QStringLiteral("ARQUIVO")),
+        QCommandLineOption(Option("bets"),
+                           QStringLiteral("um grupo de apostas, com o nome do arquivo: uma aposta por linha,\n"
+                                          "de 6 a 20 números de 1 a 60 separados por \";\""),
+                           QStringLiteral("ARQUIVO")),
+        QCommandLineOption(Option("last"), QStringLiteral("só os N concursos mais novos (sem ela, todos)"),
+                           QStringLiteral("N")),
+        QCommandLineOption(Option("summary"), QStringLiteral("só o resumo por grupo: gasto, ganho e saldo")),
+        QCommandLineOption(Option("prices"),
+                           QStringLiteral("a tabela de preços da aposta simples (data;preço;fonte por linha);\n"
+                                          "sem ela, a tabela que vem com o programa"),
+                           QStringLiteral("ARQUIVO")),
+    };
+    command.Usage = QStringLiteral("uso: norvadel-cli ") + synopsis;
+    command.MissingValue = QStringLiteral("falta o valor de %1 (") + command.Usage + u')';
+    return command;
+}
+
+// A field of a CSV line, quoted when it holds a comma, a quote or a line break.
+QString CsvField(const QString& aText)
+{
+    if (!aText.contains(u',') && !aText.contains(u'"') && !aText.contains(u'\n') && !aText.contains(u'\r'))
+        return aText;
+    QString quoted = aText;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString Money(const std::optional<TCents>& aCents)
+{
+    return aCents ? CentsPlain(*aCents) : QString();
+}
+
+TPriceTable PricesRead(const QString& aFileName)
+{
+    if (aFileName.isEmpty())
+        return DefaultPriceTable();
+    QFile file(aFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CliError(
+            QStringLiteral("não foi possível ler a tabela de preços: %1: %2").arg(aFileName, file.errorString()));
+    TProblem<TPriceFault> problem;
+    TPriceTable table = TPriceTable::Parse(QString::fromUtf8(file.readAll()).remove(u'\r'), &problem);
+    if (problem)
+        throw CliError(QStringLiteral("%1: %2").arg(aFileName, problem.Text));
+    return table;
+}
+
+} // namespace
+
+int RunPrizes(const QStringList& aArgs)
+{
+    const TCliCommand command = PrizesCommand();
+    const QString& usage = command.Usage;
+    QCommandLineParser parser;
+    if (!CommandParse(parser, command, aArgs))
+        return kExitOk;
+    if (!parser.positionalArguments().isEmpty())
+        throw CliError(
+            QStringLiteral("argumento desconhecido: %1 (%2)").arg(parser.positionalArguments().first(), usage));
+    const QString contestsFile = parser.value(Option("contests"));
+    const QStringList betFiles = parser.values(Option("bets"));
+    if (contestsFile.isEmpty() || betFiles.isEmpty())
+        throw CliError(usage);
+    int last = std::numeric_limits<int>::max();
+    if (parser.isSet(Option("last"))) {
+        const QString value = parser.value(Option("last"));
+        if (!TryStrToInt(value, last) || last < 0)
+            throw CliError(QStringLiteral("valor inválido em --last: \"%1\" (use um número inteiro)").arg(value));
+    }
+    const TPriceTable prices = PricesRead(parser.value(Option("prices")));
+
+    // The groups first: a bad bet file should not wait for the contests to load.
+    std::vector<TPrizeGroup> groups;
+    for (const QString& betFile : betFiles) {
+        const QString name = GroupNameFromFile(betFile);
+        if (const QString problem = GroupNameProblem(name); !problem.isEmpty())
+            throw CliError(QStringLiteral("%1: %2").arg(betFile, problem));
+        for (const TPrizeGroup& group : groups)
+            if (group.Name.compare(name, Qt::CaseInsensitive) == 0)
+                throw CliError(QStringLiteral("%1: o grupo \"%2\" já foi dado por outro arquivo").arg(betFile, name));
+        if (!QFileInfo(betFile).isFile())
+            throw CliError(QStringLiteral("arquivo de apostas não encontrado: %1").arg(betFile));
+        const TBetLines lines = BetLinesCheck(BetFileRead(betFile));
+        for (const QString& line : BetRejectionLines(lines.Rejected))
+            PrintErr(QStringLiteral("norvadel-cli: %1: %2 (recusada)\n").arg(betFile, line));
+        TPrizeGroup group{name, {}};
+        for (const QString& bet : lines.Accepted) {
+            TPrizeBet prizeBet;
+            if (PrizeBetFrom(bet, prizeBet))
+                group.Bets.push_back(prizeBet);
+        }
+        groups.push_back(std::move(group));
+    }
+
+    const TCliContests read = CliContestsRead(contestsFile);
+    const TContestListFill list = ContestListFill(read.Grid.Rows(), false, true, last);
+    if (!list.Message.isEmpty())
+        throw CliError(QStringLiteral("%1: %2").arg(contestsFile, list.Message));
+    std::vector<TPrizeContest> contests;
+    for (const TContestEntry& entry : list.Entries) {
+        TPrizeContest contest;
+        contest.Number = entry.Description.toInt();
+        if (!NumberMask(entry.ShortDescription, contest.Mask))
+            continue;
+        if (const auto facts = read.Facts.find(contest.Number); facts != read.Facts.end())
+            contest.Facts = &facts->second;
+        contests.push_back(contest);
+    }
+    std::sort(contests.begin(), contests.end(),
+              [](const TPrizeContest& a, const TPrizeContest& b) { return a.Number < b.Number; });
+
+    QString out;
+    const bool summaryOnly = parser.isSet(Option("summary"));
+    if (!summaryOnly)
+        out = QStringLiteral("grupo,concurso,aposta,acertos,senas,quinas,quadras,premio\n");
+    const std::vector<TPrizeSummary> summaries = PrizeRun(groups, contests, prices, [&](const TPrizeHit& aHit) {
+        if (summaryOnly)
+            return;
+        const TPrizeGroup& group = groups[std::size_t(aHit.Group)];
+        out += QStringList{CsvField(group.Name),
+                           QString::number(contests[std::size_t(aHit.Contest)].Number),
+                           PrizeBetText(group.Bets[std::size_t(aHit.Bet)].Mask),
+                           QString::number(aHit.Hits),
+                           QString::number(aHit.Counts.Senas),
+                           QString::number(aHit.Counts.Quinas),
+                           QString::number(aHit.Counts.Quadras),
+                           Money(aHit.Prize)}
+                   .join(u',') +
+               u'\n';
+    });
+    if (summaryOnly) {
+        out = QStringLiteral("grupo,apostas,concursos,gasto,ganho,saldo\n");
+        for (std::size_t i = 0; i < summaries.size(); ++i) {
+            const TPrizeSummary& summary = summaries[i];
+            out += QStringList{i < groups.size() ? CsvField(groups[i].Name) : QStringLiteral("Total"),
+                               QString::number(summary.Bets),
+                               QString::number(summary.Contests),
+                               Money(summary.Spent),
+                               Money(summary.Won),
+                               Money(summary.Balance())}
+                       .join(u',') +
+                   u'\n';
+        }
+    }
+    PrintOut(out);
+    return kExitOk;
+}
