@@ -1,8 +1,9 @@
 #pragma once
 
-// The bets every benchmark of a check uses: 1,000 seeded random bets of 6 to 15 numbers, 100 per
-// group, written as the bet files grupo01.txt ... grupo10.txt into aFolder (what norvadel-cli
-// check reads, one group per file). The same seed gives the same bets in every benchmark.
+// The bets every benchmark of a check uses: 1,000 seeded random bets of 6 to aMaxNumbers (15, or
+// 20 for the prizes) numbers, 100 per group, written as the bet files grupo01.txt ...
+// grupo10.txt into aFolder (what norvadel-cli check reads, one group per file). The same seed
+// gives the same bets in every benchmark.
 
 #include <QByteArray>
 #include <QDir>
@@ -14,7 +15,7 @@
 #include <vector>
 
 // The files' paths; empty when one could not be written.
-inline QStringList BenchBetFilesWrite(const QString& aFolder)
+inline QStringList BenchBetFilesWrite(const QString& aFolder, int aMaxNumbers = 15)
 {
     std::mt19937 random(20260311);
     QStringList files;
@@ -25,7 +26,7 @@ inline QStringList BenchBetFilesWrite(const QString& aFolder)
             for (int n = 0; n < 60; ++n)
                 numbers[n] = n + 1;
             std::shuffle(numbers.begin(), numbers.end(), random);
-            const int count = std::uniform_int_distribution<int>(6, 15)(random);
+            const int count = std::uniform_int_distribution<int>(6, aMaxNumbers)(random);
             for (int i = 0; i < count; ++i) {
                 if (i > 0)
                     text += ';';

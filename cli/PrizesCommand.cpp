@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -151,39 +152,53 @@ int RunPrizes(const QStringList& aArgs)
     std::sort(contests.begin(), contests.end(),
               [](const TPrizeContest& a, const TPrizeContest& b) { return a.Number < b.Number; });
 
-    QString out;
     const bool summaryOnly = parser.isSet(Option("summary"));
+    // Tens of thousands of rows: each group's name and each bet's numbers are made once, and the
+    // rows are written as bytes.
+    std::vector<QByteArray> names;
+    std::vector<std::vector<QByteArray>> betTexts;
+    for (const TPrizeGroup& group : groups) {
+        names.push_back(CsvField(group.Name).toUtf8());
+        betTexts.emplace_back();
+        for (const TPrizeBet& bet : group.Bets)
+            betTexts.back().push_back(PrizeBetText(bet.Mask).toLatin1());
+    }
+    QByteArray out;
     if (!summaryOnly)
-        out = QStringLiteral("grupo,concurso,aposta,acertos,senas,quinas,quadras,premio\n");
+        out = "grupo,concurso,aposta,acertos,senas,quinas,quadras,premio\n";
     const std::vector<TPrizeSummary> summaries = PrizeRun(groups, contests, prices, [&](const TPrizeHit& aHit) {
         if (summaryOnly)
             return;
-        const TPrizeGroup& group = groups[std::size_t(aHit.Group)];
-        out += QStringList{CsvField(group.Name),
-                           QString::number(contests[std::size_t(aHit.Contest)].Number),
-                           PrizeBetText(group.Bets[std::size_t(aHit.Bet)].Mask),
-                           QString::number(aHit.Hits),
-                           QString::number(aHit.Counts.Senas),
-                           QString::number(aHit.Counts.Quinas),
-                           QString::number(aHit.Counts.Quadras),
-                           Money(aHit.Prize)}
-                   .join(u',') +
-               u'\n';
+        out += names[std::size_t(aHit.Group)];
+        out += ',';
+        out += QByteArray::number(contests[std::size_t(aHit.Contest)].Number);
+        out += ',';
+        out += betTexts[std::size_t(aHit.Group)][std::size_t(aHit.Bet)];
+        for (const qint64 value : {qint64(aHit.Hits), aHit.Counts.Senas, aHit.Counts.Quinas, aHit.Counts.Quadras}) {
+            out += ',';
+            out += QByteArray::number(value);
+        }
+        out += ',';
+        out += Money(aHit.Prize).toLatin1();
+        out += '\n';
     });
     if (summaryOnly) {
-        out = QStringLiteral("grupo,apostas,concursos,gasto,ganho,saldo\n");
+        QString text = QStringLiteral("grupo,apostas,concursos,gasto,ganho,saldo\n");
         for (std::size_t i = 0; i < summaries.size(); ++i) {
             const TPrizeSummary& summary = summaries[i];
-            out += QStringList{i < groups.size() ? CsvField(groups[i].Name) : QStringLiteral("Total"),
-                               QString::number(summary.Bets),
-                               QString::number(summary.Contests),
-                               Money(summary.Spent),
-                               Money(summary.Won),
-                               Money(summary.Balance())}
-                       .join(u',') +
-                   u'\n';
+            text += QStringList{i < groups.size() ? CsvField(groups[i].Name) : QStringLiteral("Total"),
+                                QString::number(summary.Bets),
+                                QString::number(summary.Contests),
+                                Money(summary.Spent),
+                                Money(summary.Won),
+                                Money(summary.Balance())}
+                        .join(u',') +
+                    u'\n';
         }
+        out = text.toUtf8();
     }
-    PrintOut(out);
+    if (std::fwrite(out.constData(), 1, std::size_t(out.size()), stdout) != std::size_t(out.size()) ||
+        std::fflush(stdout) != 0)
+        throw CliError(QStringLiteral("não foi possível escrever na saída padrão"));
     return kExitOk;
 }
