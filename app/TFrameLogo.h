@@ -2,15 +2,13 @@
 
 // The logo frame of the about box.
 
+#include "ui_TFrameLogo.h"
+
 #include <QFrame>
 
-class QLabel;
-
-class TFrameLogo : public QFrame
+class TFrameLogo : public QFrame, public Ui::TFrameLogo
 {
     Q_OBJECT
 public:
     explicit TFrameLogo(QWidget* aParent = nullptr);
-
-    QLabel* Image1;
 };

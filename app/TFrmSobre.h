@@ -2,15 +2,18 @@
 
 // TFrmSobre: the about box. The window caption reads "Sobre - " followed by _iTitle; the project
 // name scrolls from right to left.
+//
+// A derived box fills the three pages through their layouts (layPageSobre, layPageColaboradores,
+// layPageInscricao) and adds its own controls to the right column under the logo and the version
+// (layRightColumn).
+
+#include "ui_TFrmSobre.h"
 
 #include <QDialog>
 
-class QLabel;
-class QTabWidget;
 class QTimer;
-class TFrameLogo;
 
-class TFrmSobre : public QDialog
+class TFrmSobre : public QDialog, public Ui::TFrmSobre
 {
     Q_OBJECT
 public:
@@ -19,22 +22,6 @@ public:
     void set_iProject(const QString& aValue);
     void set_iVersion(const QString& aValue);
     void set_iTitle(const QString& aValue);
-
-    QTabWidget* cxPageControl1;
-    TFrameLogo* FrameLogo1;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* jvbLabelProject;
-    QLabel* jvLabelVersao;
-
-protected:
-    // The three pages, for the derived box to fill.
-    QWidget* PageSobre;
-    QWidget* PageColaboradores;
-    QWidget* PageInscricao;
-    // The right column under the logo, for the derived box's own controls.
-    QWidget* FRightColumn;
 
 private:
     void ScrollStep();

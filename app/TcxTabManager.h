@@ -1,10 +1,8 @@
 #pragma once
 
-// The tabs of the utility side bar: each page hosts one utility form, created on demand by name.
-// TcxTab is one page and its form; releasing a tab asks its form to close and releases the page
-// (and with it the form docked there).
+// The tabs of the utility side bar: each page hosts one utility form, created on demand by name
+// (one TcxTab each).
 
-#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -12,29 +10,7 @@
 
 class QTabWidget;
 class QWidget;
-
-class TcxTab
-{
-public:
-    // Adds a page named aName to aPGC and docks aForm into it, filling it, shown.
-    TcxTab(const QString& aName, QTabWidget* aPGC, QWidget* aForm);
-    ~TcxTab();
-
-    // The page and its tab visible as aShow; when shown, the first page whose caption equals the
-    // tab's name (case ignored) becomes active.
-    void Show(bool aShow);
-
-    const QString& iName() const { return FName; }
-    QWidget* Page() const { return FTab.get(); }
-    QWidget* Form() const { return FForm; }
-
-private:
-    QTabWidget* FPgc;
-    // The page, a child of aPGC: released with the tab, which must therefore go before aPGC.
-    std::unique_ptr<QWidget> FTab;
-    QPointer<QWidget> FForm;
-    QString FName;
-};
+class TcxTab;
 
 using TcxTabs = std::vector<std::unique_ptr<TcxTab>>;
 

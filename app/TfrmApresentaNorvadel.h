@@ -6,17 +6,14 @@
 // checks report, and the links "Sobre" and "Ajuda".
 
 #include "app/TfrmApresenta.h"
+#include "ui_TfrmApresentaNorvadel.h"
 
 #include <QPointer>
 #include <QSet>
 
-class QPlainTextEdit;
-class QPushButton;
-class QTableView;
-class TLinkLabel;
 class TResultsTableModel;
 
-class TfrmApresentaNorvadel : public TfrmApresenta
+class TfrmApresentaNorvadel : public TfrmApresenta, public Ui::TfrmApresentaNorvadel
 {
     Q_OBJECT
 public:
@@ -30,21 +27,6 @@ public:
     void News(const QString& aMessage);
 
     static QString LoginMessage();
-
-    QPushButton* btnOneButton;
-    QWidget* pnl1;
-    QLabel* jvLbl1;
-    QPushButton* btnCadAposta;
-    QLabel* jvLbl2;
-    QPushButton* btnLancaConcurso;
-    QLabel* jvLbl3;
-    QPushButton* btnConferencia;
-    QPushButton* btnPainelDeControle;
-    QPlainTextEdit* cxMemoNoticias;
-    QLabel* lbl1;
-    QTableView* advstrngrdAcertos;
-    TLinkLabel* lbl2;
-    TLinkLabel* lbl3;
 
     TResultsTableModel* Acertos() const { return FAcertos; }
 

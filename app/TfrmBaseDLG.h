@@ -3,12 +3,15 @@
 // TfrmBaseDLG: the base of the borderless, picture-shaped dialogs (the splash forms, the progress
 // dialog, the crash report). It shows the project name, the version and a title in its header
 // panel; the three are write-only properties.
+//
+// The form's members: ShaperDLG (cuts the window to its rounded outline), img1 (the picture
+// behind everything), Icone, Titulo, lblVersao and lblProject.
+
+#include "ui_TfrmBaseDLG.h"
 
 #include <QWidget>
 
-class QLabel;
-
-class TfrmBaseDLG : public QWidget
+class TfrmBaseDLG : public QWidget, public Ui::TfrmBaseDLG
 {
     Q_OBJECT
 public:
@@ -21,21 +24,14 @@ public:
     // Shows the dialog, not modally.
     virtual void MostraForm();
 
-    QWidget* ShaperDLG; // cuts the window to its rounded outline
-    QLabel* img1;
-    QLabel* Icone;
-    QLabel* Titulo;
-    QLabel* lblVersao;
-    QLabel* lblProject;
-
 protected:
     void resizeEvent(QResizeEvent* aEvent) override;
-    // Where derived dialogs put their own controls, between the names and the header panel.
-    QWidget* Content() const { return FContent; }
+    // Where derived dialogs put their own controls, between the names and the header panel. It has
+    // no layout of its own: a derived dialog lays it out with its own form, setupUi(Content()).
+    QWidget* Content() const { return DialogContent; }
 
 private:
     QString FProject;
     QString FVersion;
     QString FTitle;
-    QWidget* FContent;
 };

@@ -1,33 +1,15 @@
 #include "app/TfrmBasic.h"
 
-#include "app/TFrameTop.h"
-
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QPointer>
-#include <QVBoxLayout>
 
 TfrmBasic::TfrmBasic(QWidget* aParent) : QWidget(aParent)
 {
+    // Mouse tracking on the screen and its client area (in the form): the main window reveals its
+    // hidden side panels when the mouse comes near their edge.
+    Ui::TfrmBasic::setupUi(this);
     setWindowTitle(QStringLiteral("Formulário Básico"));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    resize(796, 411);
-
-    FrameTop1 = new TFrameTop(this);
-    FClientArea = new QWidget(this);
-    FClientArea->setObjectName(QStringLiteral("ClientArea"));
-    // The main window reveals its hidden side panels when the mouse comes near their edge.
-    setMouseTracking(true);
-    FClientArea->setMouseTracking(true);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(FrameTop1);
-    layout->addWidget(FClientArea, 1);
 }
 
 void TfrmBasic::MostraForm(QWidget* aParent, bool aModal)

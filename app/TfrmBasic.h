@@ -10,12 +10,11 @@
 // destroyed with its owner.
 
 #include "app/TBasicDefs.h"
+#include "ui_TfrmBasic.h"
 
 #include <QWidget>
 
-class TFrameTop;
-
-class TfrmBasic : public QWidget
+class TfrmBasic : public QWidget, public Ui::TfrmBasic
 {
     Q_OBJECT
 public:
@@ -32,10 +31,9 @@ public:
     // hides, also when it is already hidden.
     void CloseForm();
 
-    // Where derived screens place their controls, below the title frame.
-    QWidget* ClientArea() const { return FClientArea; }
-
-    TFrameTop* FrameTop1;
+    // Where derived screens place their controls, below the title frame (FrameTop1). It has no
+    // layout of its own: a derived screen lays it out with its own form, setupUi(ClientArea()).
+    QWidget* ClientArea() const { return Ui::TfrmBasic::ClientArea; }
 
 Q_SIGNALS:
     // The screen is about to close (FormClose follows): what depends on it finishes first.
@@ -49,5 +47,4 @@ protected:
 
 private:
     TBasicFrmStatus FBasicFrmStatus = aOK;
-    QWidget* FClientArea;
 };

@@ -5,41 +5,19 @@
 #include "util/VersionInfo.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TfrmDlgProgress::TfrmDlgProgress(QWidget* aParent) : TfrmSplash(aParent)
 {
+    Ui::TfrmDlgProgress::setupUi(Content());
     setObjectName(QStringLiteral("frmDlgProgress"));
     setWindowTitle(QStringLiteral("Progress Dialog"));
     setWindowFlag(Qt::SplashScreen, false);
     setWindowFlag(Qt::Dialog);
     FText = std::make_unique<QStringList>();
-
-    MemoText = new QPlainTextEdit(QStringLiteral("..."), Content());
-    MemoText->setObjectName(QStringLiteral("MemoText"));
-    MemoText->setReadOnly(true);
-    MemoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    pBar = new QProgressBar(Content());
-    pBar->setObjectName(QStringLiteral("pBar"));
-    pBar->setRange(FMin, FMax);
-    pBar->setTextVisible(false);
-    btCancelar = new QPushButton(QStringLiteral("Cancelar"), Content());
-    btCancelar->setObjectName(QStringLiteral("btCancelar"));
-    btCancelar->setFlat(true);
-    btCancelar->hide();
     connect(btCancelar, &QPushButton::clicked, this, &TfrmDlgProgress::btCancelarClick);
-
-    auto* layout = static_cast<QVBoxLayout*>(Content()->layout());
-    layout->addWidget(MemoText, 1);
-    auto* row = new QHBoxLayout;
-    row->addWidget(pBar, 1);
-    row->addWidget(btCancelar);
-    layout->addLayout(row);
 }
 
 void TfrmDlgProgress::MostraForm()

@@ -7,16 +7,13 @@
 
 #include "app/TBasicDefs.h"
 #include "app/TfrmSplash.h"
+#include "ui_TfrmDlgProgress.h"
 
 #include <QStringList>
 
 #include <memory>
 
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-
-class TfrmDlgProgress : public TfrmSplash
+class TfrmDlgProgress : public TfrmSplash, public Ui::TfrmDlgProgress
 {
     Q_OBJECT
 public:
@@ -38,10 +35,6 @@ public:
     int _iMax() const { return FMax; }
     void set_iInfo(const QString& aValue);
     QString _iInfo() const { return FInfo; }
-
-    QPushButton* btCancelar;
-    QPlainTextEdit* MemoText;
-    QProgressBar* pBar;
 
 protected:
     void closeEvent(QCloseEvent* aEvent) override;

@@ -5,21 +5,12 @@
 
 #include <QCloseEvent>
 #include <QLayout>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 TfrmLeftBar::TfrmLeftBar(QWidget* aParent) : QWidget(aParent)
 {
+    Ui::TfrmLeftBar::setupUi(this);
     setObjectName(QStringLiteral("frmLeftBar"));
     setWindowTitle(QStringLiteral("Left Bar"));
-    pgcUtilities = new QTabWidget(this);
-    pgcUtilities->setObjectName(QStringLiteral("pgcUtilities"));
-    pgcUtilities->setDocumentMode(true);
-    pgcUtilities->setUsesScrollButtons(true);
-    pgcUtilities->setElideMode(Qt::ElideNone);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pgcUtilities);
     FTabs = std::make_unique<TcxTabManager>(pgcUtilities);
 }
 

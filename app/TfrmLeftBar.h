@@ -4,16 +4,17 @@
 // control holds one tab per utility form; Docar (by name) is what a derived side bar maps to
 // its forms.
 
+#include "ui_TfrmLeftBar.h"
+
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
-class QTabWidget;
 class TDockPanel;
 class TcxTabManager;
 
-class TfrmLeftBar : public QWidget
+class TfrmLeftBar : public QWidget, public Ui::TfrmLeftBar
 {
     Q_OBJECT
 public:
@@ -28,8 +29,6 @@ public:
     bool IsDocked(const QString& aTab) const;
     // Releases the tabs: every tab asks its form to close. Safe to run again.
     void FormClose();
-
-    QTabWidget* pgcUtilities;
 
 protected:
     void closeEvent(QCloseEvent* aEvent) override;

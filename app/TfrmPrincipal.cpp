@@ -32,15 +32,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
-#include <QToolBar>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 const QString kCrashSection = QStringLiteral("Crash");
@@ -57,11 +53,33 @@ bool EnterMovesFocus(QWidget* aWidget)
 
 TfrmPrincipal::TfrmPrincipal(const TStartConfig& aConfig, QWidget* aParent) : QMainWindow(aParent), FConfig(aConfig)
 {
+    Ui::TfrmPrincipal::setupUi(this);
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(QStringLiteral("Norvadel"));
-    resize(1005, 730);
+    // The screens of the work area lie stacked over the background picture.
+    auto* works = new TStackLayout(DockPanelWorks);
+    works->addWidget(IMGBasicBacgroud);
+    IMGBasicBacgroud->setPicture(QPixmap(QStringLiteral(":/norvadel/background.svg")));
+    popupHidenSessions = new QMenu(this);
+    popupHidenSessions->setObjectName(QStringLiteral("popupHidenSessions"));
+    popupOpenedWindows = new QMenu(this);
+    popupOpenedWindows->setObjectName(QStringLiteral("popupOpenedWindows"));
+    cxButton2->setMenu(popupHidenSessions);
+    cxButton1->setMenu(popupOpenedWindows);
+    // The panels of the dock site, over the work area and placed by PanelsPlace.
+    DockPanelMenu = new TDockPanel(QStringLiteral("DockPanelMenu"), QString(), dxDockSite1);
+    DockPanelMenu->setAccessibleName(QStringLiteral("Menu"));
+    // The menu panel holds nothing: revealed, it must neither hide nor catch the clicks meant for
+    // the title bars of the screens below it.
+    DockPanelMenu->setAttribute(Qt::WA_TransparentForMouseEvents);
+    DockPanelMenu->setFrameShape(QFrame::NoFrame);
+    DockPanelMenu->setAutoFillBackground(false);
+    DockPanelMenu->setAutoHide(true);
+    connect(DockPanelMenu, &TDockPanel::Activated, this, &TfrmPrincipal::DockPanelMenuActivate);
+    DockPanelUtils = new TDockPanel(QStringLiteral("DockPanelUtils"), QStringLiteral("Utilidades"), dxDockSite1);
+    DockPanelUtils->hide();
+    PanelsPlace();
     Logado = false;
-    LayoutBuild();
     qApp->installEventFilter(this);
 
     try {
@@ -151,80 +169,6 @@ void TfrmPrincipal::BlockingWait(int aMilliseconds)
 TfrmPrincipal::~TfrmPrincipal()
 {
     qApp->removeEventFilter(this);
-}
-
-void TfrmPrincipal::LayoutBuild()
-{
-    dxDockSite1 = new QWidget(this);
-    dxDockSite1->setObjectName(QStringLiteral("dxDockSite1"));
-    dxDockSite1->setMouseTracking(true);
-    setCentralWidget(dxDockSite1);
-    auto* site = new QVBoxLayout(dxDockSite1);
-    site->setContentsMargins(0, 0, 0, 0);
-    site->setSpacing(0);
-
-    DockPanelWorks = new QWidget(dxDockSite1);
-    DockPanelWorks->setObjectName(QStringLiteral("DockPanelWorks"));
-    DockPanelWorks->setAccessibleName(QStringLiteral("Área de Trabalho"));
-    DockPanelWorks->setMouseTracking(true);
-    DockPanelWorks->setAutoFillBackground(true);
-    auto* works = new TStackLayout(DockPanelWorks);
-    IMGBasicBacgroud = new TPictureBox(DockPanelWorks);
-    IMGBasicBacgroud->setObjectName(QStringLiteral("IMGBasicBacgroud"));
-    IMGBasicBacgroud->setMouseTracking(true);
-    IMGBasicBacgroud->setPicture(QPixmap(QStringLiteral(":/norvadel/background.svg")));
-    works->addWidget(IMGBasicBacgroud);
-    site->addWidget(DockPanelWorks, 1);
-
-    DockWinControl = new QFrame(dxDockSite1);
-    DockWinControl->setObjectName(QStringLiteral("DockWinControl"));
-    DockWinControl->setAccessibleName(QStringLiteral("Controle de Janelas"));
-    auto* strip = new QVBoxLayout(DockWinControl);
-    strip->setContentsMargins(2, 0, 2, 2);
-    strip->setSpacing(0);
-    SessionBar = new TSessionTabBar(DockWinControl);
-    strip->addWidget(SessionBar);
-    auto* buttonsRow = new QHBoxLayout;
-    buttonsRow->setSpacing(4);
-    ButtonBar = new QToolBar(DockWinControl);
-    ButtonBar->setObjectName(QStringLiteral("ButtonBar"));
-    ButtonBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    ButtonBar->setMovable(false);
-    ButtonBar->setFloatable(false);
-    buttonsRow->addWidget(ButtonBar, 1);
-    popupHidenSessions = new QMenu(this);
-    popupHidenSessions->setObjectName(QStringLiteral("popupHidenSessions"));
-    popupOpenedWindows = new QMenu(this);
-    popupOpenedWindows->setObjectName(QStringLiteral("popupOpenedWindows"));
-    cxButton2 = new QToolButton(DockWinControl);
-    cxButton2->setObjectName(QStringLiteral("cxButton2"));
-    cxButton2->setText(QStringLiteral("Sessões escondidas"));
-    cxButton2->setMenu(popupHidenSessions);
-    cxButton2->setPopupMode(QToolButton::InstantPopup);
-    cxButton2->setMinimumWidth(125);
-    cxButton1 = new QToolButton(DockWinControl);
-    cxButton1->setObjectName(QStringLiteral("cxButton1"));
-    cxButton1->setText(QStringLiteral("Janelas Abertas"));
-    cxButton1->setMenu(popupOpenedWindows);
-    cxButton1->setPopupMode(QToolButton::InstantPopup);
-    cxButton1->setMinimumWidth(125);
-    buttonsRow->addWidget(cxButton2);
-    buttonsRow->addWidget(cxButton1);
-    strip->addLayout(buttonsRow);
-    site->addWidget(DockWinControl);
-
-    DockPanelMenu = new TDockPanel(QStringLiteral("DockPanelMenu"), QString(), dxDockSite1);
-    DockPanelMenu->setAccessibleName(QStringLiteral("Menu"));
-    // The menu panel holds nothing: revealed, it must neither hide nor catch the clicks meant for
-    // the title bars of the screens below it.
-    DockPanelMenu->setAttribute(Qt::WA_TransparentForMouseEvents);
-    DockPanelMenu->setFrameShape(QFrame::NoFrame);
-    DockPanelMenu->setAutoFillBackground(false);
-    DockPanelMenu->setAutoHide(true);
-    connect(DockPanelMenu, &TDockPanel::Activated, this, &TfrmPrincipal::DockPanelMenuActivate);
-    DockPanelUtils = new TDockPanel(QStringLiteral("DockPanelUtils"), QStringLiteral("Utilidades"), dxDockSite1);
-    DockPanelUtils->hide();
-    PanelsPlace();
 }
 
 void TfrmPrincipal::PanelsPlace()

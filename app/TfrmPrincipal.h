@@ -12,19 +12,17 @@
 // window's close event) releases the sessions, resets the run marker and writes the log entry
 // "OK"; it never throws and may run only once.
 
+#include "ui_TfrmPrincipal.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
-class TPictureBox;
 class QMenu;
-class QToolBar;
-class QToolButton;
 class TDockPanel;
 class TIniFile;
-class TSessionTabBar;
 class TWinSessionManager;
 class TfrmBaseDLG;
 class TfrmBasic;
@@ -42,7 +40,7 @@ struct TStartConfig
     int SplashDelay = 3000; // how long the second splash stays, in ms
 };
 
-class TfrmPrincipal : public QMainWindow
+class TfrmPrincipal : public QMainWindow, public Ui::TfrmPrincipal
 {
     Q_OBJECT
 public:
@@ -81,16 +79,10 @@ public:
     TWinSessionManager* SessionManager() const { return FSessionManager.get(); }
     const TStartConfig& StartConfig() const { return FConfig; }
 
-    QWidget* dxDockSite1;
+    // The auto-hiding panels lie over the work area, outside the layout of the dock site.
     TDockPanel* DockPanelMenu;
     TDockPanel* DockPanelUtils;
-    QWidget* DockPanelWorks;
-    TPictureBox* IMGBasicBacgroud;
-    QWidget* DockWinControl;
-    TSessionTabBar* SessionBar;
-    QToolBar* ButtonBar;
-    QToolButton* cxButton2;
-    QToolButton* cxButton1;
+    // The menus of the buttons "Sessões escondidas" (cxButton2) and "Janelas Abertas" (cxButton1).
     QMenu* popupHidenSessions;
     QMenu* popupOpenedWindows;
 
@@ -124,7 +116,6 @@ protected:
     TStartConfig FConfig;
 
 private:
-    void LayoutBuild();
     void PanelsPlace();
     void CrashMarkerCheck();
     // The previous run did not end in order: the newest day of the log goes to the crash report.

@@ -4,24 +4,15 @@
 // "Atualizar" button (updates are not offered in this version).
 
 #include "app/TFrmSobre.h"
+#include "ui_TfrmSobreNorvadel.h"
 
 #include <QPointer>
 
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
-
-class TfrmSobreNorvadel : public TFrmSobre
+class TfrmSobreNorvadel : public TFrmSobre, public Ui::TfrmSobreNorvadel
 {
     Q_OBJECT
 public:
     explicit TfrmSobreNorvadel(QWidget* aParent = nullptr);
-
-    QPlainTextEdit* cxMemoNoticias;
-    QPlainTextEdit* cxMemo1;
-    QLabel* lbl1;
-    QLabel* lbl2;
-    QPushButton* btnAtualizar;
 
 private:
     void btnAtualizarClick();

@@ -2,10 +2,8 @@
 
 TfrmSplash::TfrmSplash(QWidget* aParent) : TfrmBaseDLG(aParent)
 {
+    Ui::TfrmSplash::setupUi(Content());
     setObjectName(QStringLiteral("frmSplash"));
     setWindowFlag(Qt::SplashScreen);
     resize(703, 435);
-    ShaperSplash = new QWidget(this);
-    ShaperSplash->setObjectName(QStringLiteral("ShaperSplash"));
-    ShaperSplash->hide();
 }

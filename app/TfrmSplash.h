@@ -4,12 +4,11 @@
 // picture of the second one. Neither has behaviour of its own.
 
 #include "app/TfrmBaseDLG.h"
+#include "ui_TfrmSplash.h"
 
-class TfrmSplash : public TfrmBaseDLG
+class TfrmSplash : public TfrmBaseDLG, public Ui::TfrmSplash
 {
     Q_OBJECT
 public:
     explicit TfrmSplash(QWidget* aParent = nullptr);
-
-    QWidget* ShaperSplash;
 };

@@ -1,15 +1,11 @@
 #pragma once
 
 #include "app/TfrmSplash.h"
+#include "ui_TfrmSplashNorvadel.h"
 
-class QLabel;
-
-class TfrmSplashNorvadel : public TfrmSplash
+class TfrmSplashNorvadel : public TfrmSplash, public Ui::TfrmSplashNorvadel
 {
     Q_OBJECT
 public:
     explicit TfrmSplashNorvadel(QWidget* aParent = nullptr);
-
-    QLabel* jvLbl1;
-    QLabel* jvImg1;
 };

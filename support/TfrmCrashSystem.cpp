@@ -81,7 +81,8 @@ TfrmCrashSystem::TfrmCrashSystem(QWidget* aParent) : TfrmBaseDLG(aParent)
     buttons->addStretch(1);
     buttons->addWidget(cxButton1);
     buttons->addWidget(btIgnorar);
-    auto* layout = static_cast<QVBoxLayout*>(Content()->layout());
+    auto* layout = new QVBoxLayout(Content()); // the content area comes without a layout
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
 
