@@ -3,6 +3,7 @@
 #include "cli/CliCommon.h"
 
 #include "store/InxDocument.h"
+#include "store/InxText.h"
 #include "store/TManager.h"
 #include "util/Crypt.h"
 #include "util/Exceptions.h"

@@ -1,7 +1,6 @@
 #include "lottery/ContestSheet.h"
 
 #include "lottery/ContestRules.h"
-#include "lottery/TQuickXml.h"
 #include "util/Exceptions.h"
 
 #include <QFile>
@@ -40,16 +39,6 @@ struct TZipFileClose
 using TZip = std::unique_ptr<zip_t, TZipClose>;
 using TZipFile = std::unique_ptr<zip_file_t, TZipFileClose>;
 
-// A cell's value as a contest line takes it. Most values of a results sheet are plain ASCII text
-// or digits: those stay views of the sheet's bytes (Ascii) until the line is built, so that a
-// cell costs no string of its own; any other value is a string (Text).
-struct TCell
-{
-    QString Text;
-    std::string_view Ascii;
-    bool IsAscii = false;
-};
-
 class TSheetReader
 {
 public:
@@ -70,27 +59,18 @@ private:
     }
     QByteArray Part(const QString& aPart) const;
     void XmlCheck(const QXmlStreamReader& aXml, const QString& aPart) const;
-    // The quick reader gave up: the part is read again with QXmlStreamReader.
-    struct TGaveUp
-    {
-    };
-    void XmlCheck(const TQuickXml& aXml, const QString&) const
-    {
-        if (aXml.hasError())
-            throw TGaveUp();
-    }
     QString SheetPart();
     void SharedStringsRead();
-    // Large parts are read by the quick reader, and again by QXmlStreamReader when it gives up;
-    // aParse (called with the reader) starts over each time.
-    template <class TParse> void PartParse(const QString& aPart, TParse aParse);
-    template <class TXml> void SharedStringsParse(TXml& aXml, const QString& aPart);
-    template <class TXml> void SheetParse(TXml& aXml, const QString& aPart);
-    // The text of the element aXml stands on (<si>, <is>): its <t> pieces, phonetic runs left out.
-    template <class TXml> QString RunsText(TXml& aXml, const QString& aPart) const;
-    template <class TXml> TCell CellValue(TXml& aXml, const QString& aPart) const;
+    void SheetRead(const QString& aPart);
+    // Appends to aText the text of the element aXml stands on (<si>, <is>): its <t> pieces,
+    // phonetic runs left out.
+    void RunsText(QXmlStreamReader& aXml, const QString& aPart, QString& aText) const;
+    // The value of the cell aXml stands on, as a field of a contest line, into aText; the reader
+    // is left on the cell's end.
+    void CellRead(QXmlStreamReader& aXml, const QString& aPart, QString& aText) const;
 
-    void RowEnd(int aRow, const std::vector<TCell>& aCells);
+    void RowStart();
+    void RowEnd(int aRow);
     void LineSet(int aRow, const QString& aLine);
 
     QString FFileName;
@@ -102,24 +82,19 @@ private:
     std::vector<bool> FWantedColumn; // by column: whether FWanted holds it
     int FFirstRow = 0;               // the first row that holds anything, and its cells
     QStringList FFirstCells;
+    // The cells of the row being read, by column: texts used again from row to row, so that a
+    // cell costs no string of its own. A missing cell is an empty one.
+    std::vector<QString> FCells;
+    std::size_t FRowWidth = 0; // the columns of FCells the row being read has filled
 };
 
-char16_t Code(QChar aChar)
-{
-    return aChar.unicode();
-}
-char16_t Code(char aChar)
-{
-    return char16_t(uchar(aChar));
-}
-
 // The 0-based column of a cell reference ("C5" is 2); -1 when it holds no column letters.
-template <class TView> int ColumnOf(TView aReference)
+int ColumnOf(QStringView aReference)
 {
     int column = 0;
     qsizetype letters = 0;
-    for (const auto ch : aReference) {
-        const char16_t code = Code(ch);
+    for (const QChar ch : aReference) {
+        const char16_t code = ch.unicode();
         const char16_t c = code >= u'a' && code <= u'z' ? code - 32 : code;
         if (c < u'A' || c > u'Z')
             break;
@@ -131,10 +106,10 @@ template <class TView> int ColumnOf(TView aReference)
 }
 
 // The 1-based row of a cell or row reference ("C5" and "5" give 5); 0 when it holds none.
-template <class TView> int RowOf(TView aReference)
+int RowOf(QStringView aReference)
 {
     qsizetype start = 0;
-    while (start < aReference.size() && !(Code(aReference[start]) >= u'0' && Code(aReference[start]) <= u'9'))
+    while (start < aReference.size() && !(aReference[start] >= u'0' && aReference[start] <= u'9'))
         ++start;
     bool ok = false;
     const int row = aReference.sliced(start).toInt(&ok);
@@ -170,36 +145,10 @@ QString NumberText(const QString& aValue)
 }
 
 // The element names the sheet reading looks for, compared without making a string per element.
+// Names are compared without their namespace prefix, which producers choose freely.
 template <std::size_t N> bool IsName(const QXmlStreamReader& aXml, const char (&aName)[N])
 {
     return aXml.name() == QLatin1StringView(aName, N - 1);
-}
-template <std::size_t N> bool IsName(const TQuickXml& aXml, const char (&aName)[N])
-{
-    return aXml.NameIs(std::string_view(aName, N - 1));
-}
-bool IsName(const QXmlStreamReader& aXml, const QByteArray& aName)
-{
-    return aXml.name() == QLatin1StringView(aName);
-}
-bool IsName(const TQuickXml& aXml, const QByteArray& aName)
-{
-    return aXml.NameIs(std::string_view(aName.constData(), std::size_t(aName.size())));
-}
-// A cell's or row's "t" or "r" attribute handed to aUse as a view. These hold letters and digits
-// only, so the quick reader's bytes serve as they stand, without a string per cell, unless they
-// hold a reference.
-template <class TUse> auto WithAttribute(const QXmlStreamReader& aXml, const char* aName, TUse aUse)
-{
-    return aUse(aXml.attributes().value(QLatin1StringView(aName)));
-}
-template <class TUse> auto WithAttribute(const TQuickXml& aXml, const char* aName, TUse aUse)
-{
-    const std::string_view raw = aXml.AttributeRaw(aName);
-    if (raw.find('&') == std::string_view::npos)
-        return aUse(QLatin1StringView(raw.data(), qsizetype(raw.size())));
-    const QString decoded = aXml.attributes().value(QString::fromLatin1(aName));
-    return aUse(QStringView(decoded));
 }
 
 enum class TCellType
@@ -208,7 +157,7 @@ enum class TCellType
     Shared, // "s": the value indexes the shared strings
     Text,   // "str", "inlineStr", "e": the value is the text
 };
-template <class TView> TCellType CellTypeOf(TView aType)
+TCellType CellTypeOf(QStringView aType)
 {
     if (aType == QLatin1StringView("s"))
         return TCellType::Shared;
@@ -217,13 +166,27 @@ template <class TView> TCellType CellTypeOf(TView aType)
     return TCellType::Number;
 }
 
-QByteArray NameOf(const QXmlStreamReader& aXml)
+// Appends to aText the text of the element aXml stands on and of the elements inside it, as
+// QXmlStreamReader::readElementText(IncludeChildElements) gives it, but into a string used
+// again; the reader is left on the element's end (or on an error).
+void ElementText(QXmlStreamReader& aXml, QString& aText)
 {
-    return aXml.name().toLatin1();
-}
-QByteArray NameOf(const TQuickXml& aXml)
-{
-    return aXml.NameBytes();
+    for (int depth = 1; depth > 0 && !aXml.atEnd();) {
+        switch (aXml.readNext()) {
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            aText.append(aXml.text());
+            break;
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 // The columns of a heading row, by HeadingKey; the first of two equal headings counts.
@@ -333,36 +296,21 @@ QString TSheetReader::SheetPart()
     return target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
 }
 
-template <class TXml> QString TSheetReader::RunsText(TXml& aXml, const QString& aPart) const
+void TSheetReader::RunsText(QXmlStreamReader& aXml, const QString& aPart, QString& aText) const
 {
-    const QByteArray element = NameOf(aXml);
-    QString text;
-    int phonetic = 0;
-    while (!aXml.atEnd()) {
+    // Rich text holds its pieces in runs (<r><rPr/><t>…</t></r>), which are entered.
+    for (int depth = 1; depth > 0 && !aXml.atEnd();) {
         aXml.readNext();
         if (aXml.isStartElement()) {
-            if (IsName(aXml, "rPh"))
-                ++phonetic;
-            else if (IsName(aXml, "t") && phonetic == 0)
-                text += aXml.readElementText(QXmlStreamReader::IncludeChildElements);
+            if (IsName(aXml, "t"))
+                ElementText(aXml, aText);
+            else if (IsName(aXml, "rPh"))
+                aXml.skipCurrentElement(); // the reading of the text, not the text
+            else
+                ++depth;
         } else if (aXml.isEndElement()) {
-            if (IsName(aXml, "rPh"))
-                --phonetic;
-            else if (IsName(aXml, element))
-                break;
+            --depth;
         }
-    }
-    XmlCheck(aXml, aPart);
-    return text;
-}
-
-template <class TXml> void TSheetReader::SharedStringsParse(TXml& aXml, const QString& aPart)
-{
-    FShared.clear();
-    while (!aXml.atEnd()) {
-        aXml.readNext();
-        if (aXml.isStartElement() && IsName(aXml, "si"))
-            FShared.append(RunsText(aXml, aPart));
     }
     XmlCheck(aXml, aPart);
 }
@@ -372,108 +320,76 @@ void TSheetReader::SharedStringsRead()
     const QString part = QStringLiteral("xl/sharedStrings.xml");
     if (!Has(part))
         return;
-    PartParse(part, [&](auto& aXml) { SharedStringsParse(aXml, part); });
-}
-
-template <class TParse> void TSheetReader::PartParse(const QString& aPart, TParse aParse)
-{
-    const QByteArray bytes = Part(aPart);
-    try {
-        TQuickXml quick(bytes);
-        aParse(quick);
-    } catch (const TGaveUp&) {
-        QXmlStreamReader xml(bytes);
-        aParse(xml);
-    }
-}
-
-// Whether a value can stay a view: printable ASCII without references (so the text is the
-// bytes), and for a number cell digits only (so it is written as it stands).
-bool PlainValue(std::string_view aRaw, bool aNumber)
-{
-    if (aNumber && aRaw.empty())
-        return false;
-    for (const char ch : aRaw) {
-        if (aNumber ? (ch < '0' || ch > '9') : (ch < 0x20 || ch > 0x7E || ch == '&'))
-            return false;
-    }
-    return true;
-}
-
-template <class TXml> TCell TSheetReader::CellValue(TXml& aXml, const QString& aPart) const
-{
-    const TCellType type = WithAttribute(aXml, "t", [](auto aType) { return CellTypeOf(aType); });
-    TCell cell;
-    QString value;
-    bool inlineText = false;
-    bool read = false;
-    if constexpr (std::is_same_v<TXml, TQuickXml>) {
-        // Most cells: one <v> and its text.
-        std::string_view child;
-        std::string_view raw;
-        read = aXml.SingleTextChild(child, raw);
-        if (read && child == "v") {
-            if (type != TCellType::Shared && PlainValue(raw, type == TCellType::Number)) {
-                cell.Ascii = raw;
-                cell.IsAscii = true;
-                return cell;
-            }
-            if (!TQuickXml::Decode(raw, value))
-                throw TGaveUp(); // an unknown reference: QXmlStreamReader says what is wrong
-        } else if (read && child == "is") {
-            inlineText = true; // text straight in <is>, outside any <t>, is none
+    FShared.clear();
+    QXmlStreamReader xml(Part(part));
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && IsName(xml, "si")) {
+            QString text;
+            RunsText(xml, part, text);
+            FShared.append(text);
         }
     }
-    while (!read && !aXml.atEnd()) {
+    XmlCheck(xml, part);
+}
+
+void TSheetReader::CellRead(QXmlStreamReader& aXml, const QString& aPart, QString& aText) const
+{
+    const TCellType type = CellTypeOf(aXml.attributes().value(QLatin1StringView("t")));
+    aText.resize(0); // keeps the room the column's earlier cells took
+    bool inlineText = false;
+    while (!aXml.atEnd()) {
         aXml.readNext();
         if (aXml.isStartElement()) {
             if (IsName(aXml, "v")) {
-                value = aXml.readElementText(QXmlStreamReader::IncludeChildElements);
+                aText.resize(0);
+                ElementText(aXml, aText);
             } else if (IsName(aXml, "is")) {
-                value = RunsText(aXml, aPart);
+                aText.resize(0);
+                RunsText(aXml, aPart, aText);
                 inlineText = true;
             } else {
                 aXml.skipCurrentElement(); // a formula, an extension
             }
-        } else if (aXml.isEndElement() && IsName(aXml, "c")) {
+        } else if (aXml.isEndElement()) {
             break;
         }
     }
     XmlCheck(aXml, aPart);
     if (type == TCellType::Shared) {
         bool ok = false;
-        const int index = value.trimmed().toInt(&ok);
+        const int index = QStringView(aText).trimmed().toInt(&ok);
         if (!ok || index < 0 || index >= FShared.size())
             Fail(QStringLiteral("uma célula da folha aponta para um texto compartilhado que não existe (%1)")
-                     .arg(value));
-        cell.Text = FShared[index];
-    } else if (type == TCellType::Text || inlineText) {
-        cell.Text = value;
-    } else {
-        cell.Text = NumberText(value.trimmed());
+                     .arg(aText));
+        aText = FShared[index];
+    } else if (type != TCellType::Text && !inlineText) {
+        if (!aText.isEmpty() && (aText.front().isSpace() || aText.back().isSpace()))
+            aText = aText.trimmed();
+        aText = NumberText(aText); // digits alone, as almost every number cell is, stay the same string
     }
     // A cell becomes a field of a tab-separated line.
-    for (QChar& ch : cell.Text)
-        if (ch == u'\t' || ch == u'\r' || ch == u'\n')
-            ch = u' ';
-    return cell;
+    const auto breaks = [](QChar aChar) { return aChar == u'\t' || aChar == u'\r' || aChar == u'\n'; };
+    if (std::any_of(aText.cbegin(), aText.cend(), breaks))
+        std::replace_if(aText.begin(), aText.end(), breaks, QChar(u' '));
 }
 
-template <class TXml> void TSheetReader::SheetParse(TXml& xml, const QString& aPart)
+void TSheetReader::SheetRead(const QString& aPart)
 {
     FLines.clear();
     FWanted.clear();
     FWantedColumn.clear();
     FFirstRow = 0;
+    FRowWidth = 0;
     int row = 0;
     int column = -1;
     bool inRow = false;
-    std::vector<TCell> cells;
+    QXmlStreamReader xml(Part(aPart));
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isEndElement()) {
             if (inRow && IsName(xml, "row")) {
-                RowEnd(row, cells);
+                RowEnd(row);
                 inRow = false;
             }
             continue;
@@ -481,45 +397,46 @@ template <class TXml> void TSheetReader::SheetParse(TXml& xml, const QString& aP
         if (!xml.isStartElement())
             continue;
         if (IsName(xml, "row")) {
-            const int given = WithAttribute(xml, "r", [](auto aReference) { return RowOf(aReference); });
+            const int given = RowOf(xml.attributes().value(QLatin1StringView("r")));
             row = given > 0 ? given : row + 1;
             if (row > kLongest)
                 Fail(QStringLiteral("a folha tem linhas demais"));
             column = -1;
-            cells.resize(0);
+            RowStart();
             inRow = true;
         } else if (IsName(xml, "c") && inRow) {
-            const int given = WithAttribute(xml, "r", [](auto aReference) { return ColumnOf(aReference); });
+            const int given = ColumnOf(xml.attributes().value(QLatin1StringView("r")));
             column = given >= 0 ? given : column + 1;
             if (column >= kWidest)
                 Fail(QStringLiteral("a linha %1 da folha tem colunas demais").arg(row));
+            const std::size_t at = std::size_t(column);
             // Below the heading only the columns that make a contest are read.
-            if (!FWanted.empty() &&
-                (std::size_t(column) >= FWantedColumn.size() || !FWantedColumn[std::size_t(column)])) {
-                if constexpr (std::is_same_v<TXml, TQuickXml>) {
-                    std::string_view child;
-                    std::string_view raw;
-                    if (xml.SingleTextChild(child, raw))
-                        continue;
-                }
+            if (!FWanted.empty() && (at >= FWantedColumn.size() || !FWantedColumn[at])) {
                 xml.skipCurrentElement();
                 continue;
             }
-            if (cells.size() <= std::size_t(column))
-                cells.resize(std::size_t(column) + 1);
-            cells[std::size_t(column)] = CellValue(xml, aPart);
+            if (FCells.size() <= at)
+                FCells.resize(at + 1);
+            FRowWidth = std::max(FRowWidth, at + 1);
+            CellRead(xml, aPart, FCells[at]);
+        } else if (!IsName(xml, "worksheet") && !IsName(xml, "sheetData")) {
+            xml.skipCurrentElement(); // the sheet's views, columns, merged cells, ...
         }
     }
     XmlCheck(xml, aPart);
 }
 
-void TSheetReader::RowEnd(int aRow, const std::vector<TCell>& aCells)
+void TSheetReader::RowStart()
+{
+    for (std::size_t c = 0; c < FRowWidth; ++c)
+        FCells[c].resize(0);
+    FRowWidth = 0;
+}
+
+void TSheetReader::RowEnd(int aRow)
 {
     if (FWanted.empty()) {
-        QStringList texts;
-        for (const TCell& cell : aCells)
-            texts.append(cell.IsAscii ? QString::fromLatin1(cell.Ascii.data(), qsizetype(cell.Ascii.size()))
-                                      : cell.Text);
+        const QStringList texts(FCells.begin(), FCells.begin() + qsizetype(FRowWidth));
         // The heading: the first row that names every column needed (a title may stand above
         // it). When no row does, the first row that holds anything says which column is missing.
         if (texts.join(QString()).trimmed().isEmpty())
@@ -552,28 +469,12 @@ void TSheetReader::RowEnd(int aRow, const std::vector<TCell>& aCells)
     }
     // One line per row, at the row's own place: the import names a bad line by its number. The
     // fields are measured first, so that the line is one block written in place.
-    struct TField
-    {
-        std::string_view Ascii;
-        QStringView Text;
-    };
-    QVarLengthArray<TField, 9> fields;
+    QVarLengthArray<QStringView, 9> fields;
     qsizetype length = qsizetype(FWanted.size()) - 1;
     for (const int c : FWanted) {
-        TField field;
-        if (c >= 0 && std::size_t(c) < aCells.size()) {
-            const TCell& cell = aCells[std::size_t(c)];
-            if (cell.IsAscii) {
-                field.Ascii = cell.Ascii;
-                while (!field.Ascii.empty() && field.Ascii.front() == ' ')
-                    field.Ascii.remove_prefix(1);
-                while (!field.Ascii.empty() && field.Ascii.back() == ' ')
-                    field.Ascii.remove_suffix(1);
-            } else {
-                field.Text = QStringView(cell.Text).trimmed();
-            }
-        }
-        length += qsizetype(field.Ascii.size()) + field.Text.size();
+        const QStringView field =
+            c >= 0 && std::size_t(c) < FRowWidth ? QStringView(FCells[std::size_t(c)]).trimmed() : QStringView();
+        length += field.size();
         fields.append(field);
     }
     if (length == qsizetype(FWanted.size()) - 1)
@@ -583,9 +484,7 @@ void TSheetReader::RowEnd(int aRow, const std::vector<TCell>& aCells)
     for (qsizetype f = 0; f < fields.size(); ++f) {
         if (f > 0)
             *out++ = u'\t';
-        for (const char ch : fields[f].Ascii)
-            *out++ = QLatin1Char(ch);
-        out = std::copy(fields[f].Text.begin(), fields[f].Text.end(), out);
+        out = std::copy(fields[f].begin(), fields[f].end(), out);
     }
     LineSet(aRow, line);
 }
@@ -626,7 +525,7 @@ QStringList TSheetReader::Lines()
     }
     const QString sheet = SheetPart();
     SharedStringsRead();
-    PartParse(sheet, [&](auto& aXml) { SheetParse(aXml, sheet); });
+    SheetRead(sheet);
     if (FFirstRow == 0)
         Fail(QStringLiteral("a folha está vazia"));
     if (FWanted.empty())

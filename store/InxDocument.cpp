@@ -2,12 +2,6 @@
 
 #include "util/TextUtils.h"
 
-#include <QByteArray>
-
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
 inline char16_t FoldAscii(char16_t aChar)
 {
@@ -32,105 +26,6 @@ size_t InxNameHash(QStringView aName)
     h *= 0xff51afd7ed558ccdull;
     h ^= h >> 29;
     return h;
-}
-
-QString InxFloatToStr(double aValue)
-{
-    if (std::isnan(aValue))
-        return QStringLiteral("NAN");
-    if (std::isinf(aValue))
-        return aValue < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    if (aValue == 0)
-        return QStringLiteral("0");
-    // 15 significant digits, rounded once; then placed by the decimal exponent.
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", aValue);
-    const char* p = buffer;
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
-    QByteArray digits;
-    for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            digits.append(*p);
-    const int exponent = std::atoi(p + 1);
-    while (digits.size() > 1 && digits.endsWith('0'))
-        digits.chop(1);
-    QByteArray out;
-    if (negative)
-        out.append('-');
-    if (exponent < -5 || exponent >= 15) {
-        out.append(digits[0]);
-        if (digits.size() > 1) {
-            out.append(',');
-            out.append(digits.mid(1));
-        }
-        out.append('E');
-        out.append(QByteArray::number(exponent));
-    } else if (exponent < 0) {
-        out.append("0,");
-        out.append(QByteArray(-exponent - 1, '0'));
-        out.append(digits);
-    } else {
-        const int intDigits = exponent + 1;
-        if (digits.size() <= intDigits) {
-            out.append(digits);
-            out.append(QByteArray(intDigits - digits.size(), '0'));
-        } else {
-            out.append(digits.left(intDigits));
-            out.append(',');
-            out.append(digits.mid(intDigits));
-        }
-    }
-    return QString::fromLatin1(out);
-}
-
-bool InxTryStrToFloat(const QString& aText, double& aValue)
-{
-    const QString text = aText.trimmed();
-    QByteArray ascii;
-    ascii.reserve(text.size());
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    auto at = [&](qsizetype k) { return k < n ? text[k].unicode() : char16_t(0); };
-    if (at(i) == u'+' || at(i) == u'-')
-        ascii.append(char(text[i++].unicode()));
-    int mantissaDigits = 0;
-    while (at(i) >= u'0' && at(i) <= u'9') {
-        ascii.append(char(text[i++].unicode()));
-        ++mantissaDigits;
-    }
-    if (at(i) == u',') {
-        ascii.append('.');
-        ++i;
-        while (at(i) >= u'0' && at(i) <= u'9') {
-            ascii.append(char(text[i++].unicode()));
-            ++mantissaDigits;
-        }
-    }
-    if (mantissaDigits == 0)
-        return false;
-    if (at(i) == u'E' || at(i) == u'e') {
-        ascii.append('e');
-        ++i;
-        if (at(i) == u'+' || at(i) == u'-')
-            ascii.append(char(text[i++].unicode()));
-        int exponentDigits = 0;
-        while (at(i) >= u'0' && at(i) <= u'9') {
-            ascii.append(char(text[i++].unicode()));
-            ++exponentDigits;
-        }
-        if (exponentDigits == 0)
-            return false;
-    }
-    if (i != n)
-        return false;
-    char* end = nullptr;
-    const double value = std::strtod(ascii.constData(), &end);
-    if (end != ascii.constData() + ascii.size() || std::isinf(value))
-        return false;
-    aValue = value;
-    return true;
 }
 
 bool TInxDocument::HasSections() const

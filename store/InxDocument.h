@@ -1,10 +1,10 @@
 #pragma once
 
-// The in-memory document of one INX file, as TManager keeps it. Elements are kept in
-// creation order (the order a saved file lists them in); every lookup by name goes through a
-// hash index over the ASCII-case-folded names (one per list of siblings), so reads and writes
-// do not slow down as the file grows. Callers outside the store only read it
-// (TManager::Document()).
+// The in-memory document of one INX file, as TManager keeps it; its text form is
+// store/InxText.h. Elements are kept in creation order (the order a saved file lists them in);
+// every lookup by name goes through a hash index over the ASCII-case-folded names (one per list
+// of siblings), so reads and writes do not slow down as the file grows. Callers outside the
+// store only read it (TManager::Document()).
 
 #include "store/InxTypes.h"
 
@@ -129,22 +129,6 @@ struct TInxSection : TInxContainer
     std::vector<std::unique_ptr<TInxHeader>> Headers;
     TNameIndex HeaderIndex;
 };
-
-// The text form of values in the file. Reals use the decimal comma, up to 15 significant
-// digits, exponent form only when the decimal exponent is below -5 or at least 15.
-QString InxFloatToStr(double aValue);
-// Accepts what InxFloatToStr writes (optional sign, digits, optional ",digits", optional
-// exponent), with surrounding blanks; false for anything else.
-bool InxTryStrToFloat(const QString& aText, double& aValue);
-
-// The value line a key is written with: type letter, "|", value, cut before a first "=" (the
-// file form has no escaping); an empty line for keys without a file type.
-QString InxValueLine(const TInxKey& aKey);
-// The type letter of the file form ("S", "B", "I", "R"), or an empty text.
-QString InxTypeLetter(TKeyType aType);
-
-// The credit line that ends every saved file (no "<", so the reader skips it).
-QString InxBannerLine();
 
 class TInxDocument
 {

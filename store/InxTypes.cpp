@@ -1,149 +1,78 @@
 #include "store/InxTypes.h"
 
+#include <array>
 #include <initializer_list>
+#include <utility>
+
+namespace {
+// Flags that exclude one another: setting either clears the other.
+constexpr std::pair<TStatus, TStatus> kOpposites[] = {
+    {stOK, stInvalid},
+    {stUpdateOK, stUpdateFail},
+    {stCommentOK, stCommentFail},
+    {stHasSections, stNoSections},
+    {stHasHeaders, stNoHeaders},
+    {stHasComment, stNoComment},
+    {stHasMults, stNoMults},
+    {stHasKeys, stNoKeys},
+    {stMultUpdateOK, stMultUpdateFail},
+    {stMultCreationOK, stMultCreationFail},
+    {stKeyUpdateOK, stKeyUpdateFail},
+    {stKeyCreationOK, stKeyCreationFail},
+    {stHeaderUpdateOK, stHeaderUpdateFail},
+    {stHeaderCreationOK, stHeaderCreationFail},
+    {stSectionUpdateOK, stSectionUpdateFail},
+    {stSectionCreationOK, stSectionCreationFail},
+    {stFileSaved, stFileSaveFail},
+    {stFileLoaded, stFileLoadFail},
+};
+
+// Flags that clear others without being cleared by them.
+struct TClears
+{
+    TStatus Flag;
+    std::initializer_list<TStatus> Cleared;
+};
+constexpr TClears kClears[] = {
+    {stCreationOK, {stCreationFail, stCreating}},
+    {stMultRemoved, {stMultUpdateFail, stMultUpdateOK, stMultCreationFail, stMultCreationOK}},
+    {stKeyRemoved, {stKeyUpdateFail, stKeyUpdateOK, stKeyCreationFail, stKeyCreationOK}},
+    {stHeaderRemoved, {stHeaderUpdateFail, stHeaderUpdateOK, stHeaderCreationFail, stHeaderCreationOK}},
+    {stSectionRemoved, {stSectionUpdateFail, stSectionUpdateOK, stSectionCreationFail, stSectionCreationOK}},
+    {stFileLoaded, {stFileChanged, stFileSaveFail}},
+    {stFileChanged, {stFileSaved, stFileSaveFail}},
+    {stFileReadOnly, {stCanSave}},
+};
+
+// Setting stCleaned sets these too (and so clears their opposites).
+constexpr TStatus kCleaned[] = {stNoComment, stNoSections, stNoMults, stNoHeaders, stNoKeys};
+
+constexpr std::uint64_t Bit(TStatus aStatus)
+{
+    return std::uint64_t(1) << aStatus;
+}
+
+// By flag: the flags that setting it clears.
+constexpr auto kClearedBy = [] {
+    std::array<std::uint64_t, stCanSave + 1> cleared{};
+    for (const auto& [first, second] : kOpposites) {
+        cleared[first] |= Bit(second);
+        cleared[second] |= Bit(first);
+    }
+    for (const TClears& rule : kClears)
+        for (const TStatus flag : rule.Cleared)
+            cleared[rule.Flag] |= Bit(flag);
+    for (const TStatus flag : kCleaned)
+        cleared[stCleaned] |= cleared[flag] & ~Bit(flag);
+    return cleared;
+}();
+} // namespace
 
 void TStatusSet::IncStatus(TStatus aStatus)
 {
-    auto drop = [this](std::initializer_list<TStatus> aFlags) {
-        for (const TStatus flag : aFlags)
-            ExcStatus(flag);
-    };
-    switch (aStatus) {
-    case stCleaned:
-        for (const TStatus implied : {stNoComment, stNoSections, stNoMults, stNoHeaders, stNoKeys})
-            IncStatus(implied);
-        break;
-    case stOK:
-        drop({stInvalid});
-        break;
-    case stInvalid:
-        drop({stOK});
-        break;
-    case stCreationOK:
-        drop({stCreationFail, stCreating});
-        break;
-    case stUpdateFail:
-        drop({stUpdateOK});
-        break;
-    case stUpdateOK:
-        drop({stUpdateFail});
-        break;
-    case stCommentFail:
-        drop({stCommentOK});
-        break;
-    case stCommentOK:
-        drop({stCommentFail});
-        break;
-    case stNoSections:
-        drop({stHasSections});
-        break;
-    case stHasSections:
-        drop({stNoSections});
-        break;
-    case stNoHeaders:
-        drop({stHasHeaders});
-        break;
-    case stHasHeaders:
-        drop({stNoHeaders});
-        break;
-    case stNoComment:
-        drop({stHasComment});
-        break;
-    case stHasComment:
-        drop({stNoComment});
-        break;
-    case stNoMults:
-        drop({stHasMults});
-        break;
-    case stHasMults:
-        drop({stNoMults});
-        break;
-    case stNoKeys:
-        drop({stHasKeys});
-        break;
-    case stHasKeys:
-        drop({stNoKeys});
-        break;
-    case stMultUpdateFail:
-        drop({stMultUpdateOK});
-        break;
-    case stMultUpdateOK:
-        drop({stMultUpdateFail});
-        break;
-    case stMultCreationFail:
-        drop({stMultCreationOK});
-        break;
-    case stMultCreationOK:
-        drop({stMultCreationFail});
-        break;
-    case stKeyUpdateFail:
-        drop({stKeyUpdateOK});
-        break;
-    case stKeyUpdateOK:
-        drop({stKeyUpdateFail});
-        break;
-    case stKeyCreationFail:
-        drop({stKeyCreationOK});
-        break;
-    case stKeyCreationOK:
-        drop({stKeyCreationFail});
-        break;
-    case stHeaderUpdateFail:
-        drop({stHeaderUpdateOK});
-        break;
-    case stHeaderUpdateOK:
-        drop({stHeaderUpdateFail});
-        break;
-    case stHeaderCreationFail:
-        drop({stHeaderCreationOK});
-        break;
-    case stHeaderCreationOK:
-        drop({stHeaderCreationFail});
-        break;
-    case stSectionUpdateFail:
-        drop({stSectionUpdateOK});
-        break;
-    case stSectionUpdateOK:
-        drop({stSectionUpdateFail});
-        break;
-    case stSectionCreationFail:
-        drop({stSectionCreationOK});
-        break;
-    case stSectionCreationOK:
-        drop({stSectionCreationFail});
-        break;
-    case stMultRemoved:
-        drop({stMultUpdateFail, stMultUpdateOK, stMultCreationFail, stMultCreationOK});
-        break;
-    case stKeyRemoved:
-        drop({stKeyUpdateFail, stKeyUpdateOK, stKeyCreationFail, stKeyCreationOK});
-        break;
-    case stHeaderRemoved:
-        drop({stHeaderUpdateFail, stHeaderUpdateOK, stHeaderCreationFail, stHeaderCreationOK});
-        break;
-    case stSectionRemoved:
-        drop({stSectionUpdateFail, stSectionUpdateOK, stSectionCreationFail, stSectionCreationOK});
-        break;
-    case stFileLoaded:
-        drop({stFileChanged, stFileLoadFail, stFileSaveFail});
-        break;
-    case stFileSaved:
-        drop({stFileSaveFail});
-        break;
-    case stFileSaveFail:
-        drop({stFileSaved});
-        break;
-    case stFileChanged:
-        drop({stFileSaved, stFileSaveFail});
-        break;
-    case stFileLoadFail:
-        drop({stFileLoaded});
-        break;
-    case stFileReadOnly:
-        drop({stCanSave});
-        break;
-    default:
-        break;
-    }
+    if (aStatus == stCleaned)
+        for (const TStatus implied : kCleaned)
+            FBits |= Bit(implied);
+    FBits &= ~kClearedBy[aStatus];
     FBits |= Bit(aStatus);
 }

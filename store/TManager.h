@@ -23,6 +23,7 @@
 
 class TInxDocument; // the in-memory document (store/InxDocument.h)
 struct TInxContainer;
+struct TInxProgress;
 struct TInxKey;
 struct TInxSection;
 
@@ -123,7 +124,8 @@ private:
     void SetKey(const QString& aSection, const QString& aKey, const QString& aHeader, const TInxKey& aValue);
     const TInxKey& KeyForRead(const QString& aSection, const QString& aKey, const QString& aHeader,
                               const TInxKey& aDefault);
-    QByteArray BuildFile();
+    // How reading and writing the file's text report: through DoProgress.
+    TInxProgress Progress();
     void DoProgress(int aProgress, int aMax, const QString& aID);
     void LoadFailed(const QString& aReason);
 

@@ -13,6 +13,7 @@ import glob
 import json
 import os
 import re
+import select
 import shutil
 import signal
 import socket
@@ -28,12 +29,6 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from norvadel_atspi import Program, Run, find, text_of, wait_for  # noqa: E402
 
 
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
 def black_hole():
     """A loopback port whose connections never complete: its listener's queue is full."""
     listener = socket.socket()
@@ -46,7 +41,10 @@ def black_hole():
         filler.setblocking(False)
         filler.connect_ex(("127.0.0.1", port))
         fillers.append(filler)
-        time.sleep(0.1)
+        # Connected at once while the queue has room; the first attempt left pending fills it.
+        _, connected, _ = select.select([], [filler], [], 0.3)
+        if not connected:
+            break
     probe = socket.socket()
     probe.settimeout(0.5)
     try:
@@ -96,10 +94,9 @@ def main():
     binary = sys.argv[1]
     ended_during_the_crash_report(binary)
     mails = tempfile.mkdtemp(prefix="norvadel-e2e-mail-")
-    smtp_port = free_port()
-    environment = dict(os.environ, PYTHONPATH=os.path.join(HERE, "..", "support"))
-    server = subprocess.Popen(["/usr/bin/python3", "-m", "aiosmtpd", "-n", "-l", "127.0.0.1:%d" % smtp_port,
-                               "-c", "smtp_sink.Sink", mails], env=environment)
+    server = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "..", "support", "smtp_sink.py"), mails],
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    smtp_port = int(server.stdout.readline().split()[1])  # "PORT <number>", once it listens
     hole_port, hole_sockets = black_hole()
     work = None
     try:
@@ -162,7 +159,7 @@ def main():
     finally:
         for sock in hole_sockets:
             sock.close()
-        server.terminate()
+        server.stdin.close()  # the end of its input ends the sink
         server.wait()
         shutil.rmtree(mails, ignore_errors=True)
         if work:

@@ -1,6 +1,7 @@
 // norvadel-cli inx, run as a process: exit codes, the rewritten file's bytes, the tree it shows.
 
 #include "store/InxDocument.h"
+#include "store/InxText.h"
 #include "store/TManager.h"
 #include "util/Crypt.h"
 #include "util/TextCodec.h"

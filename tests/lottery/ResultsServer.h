@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 class TResultsServer
@@ -52,10 +53,20 @@ public:
             .arg(aPath);
     }
     int Port() const { return FPort; }
+    // Whether a request for aPath ("/silent?test=cancel") has reached the server; never waits. The
+    // server reports each request on its output, which arrives through the event loop: wait with
+    // QTRY_VERIFY, and give each test a path of its own.
+    bool Received(const QString& aPath)
+    {
+        while (FProcess.canReadLine())
+            FRequests.append(QString::fromUtf8(FProcess.readLine().trimmed()));
+        return FRequests.contains(QStringLiteral("GET ") + aPath);
+    }
     static QString Certificate() { return QStringLiteral(NORVADEL_TEST_DATA "/tls/server.crt"); }
 
 private:
     QProcess FProcess;
+    QStringList FRequests; // as the server reported them
     int FPort = 0;
     bool FTls = false;
 };

@@ -39,7 +39,12 @@ const QString kOperator = QStringLiteral(NORVADEL_TEST_DATA "/xlsx/operator.xlsx
 void Finish(TContestDownload& aDownload, QSignalSpy& aFinished)
 {
     QVERIFY(aFinished.wait(15000));
-    QTest::qWait(20); // a second Finished would be queued by now
+    // Finished comes from the event loop: a second one would be among the events queued by now,
+    // or among those they queue in turn. The reply is deleted later: once it is, nothing of this
+    // download is left to send one.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     QCOMPARE(aFinished.count(), 1);
     QVERIFY(!aDownload.Running());
 }
@@ -120,9 +125,11 @@ void TestContestDownload::cancelStopsTheDownload()
 {
     TContestDownload download;
     QSignalSpy finished(&download, &TContestDownload::Finished);
-    download.Start(FServer.Url(QStringLiteral("/silent")));
+    // A path of this test's own, so that only its own request counts.
+    const QString silent = QStringLiteral("/silent?test=cancel");
+    download.Start(FServer.Url(silent));
     QVERIFY(download.Running());
-    QTest::qWait(50); // the request is on its way
+    QTRY_VERIFY_WITH_TIMEOUT(FServer.Received(silent), 10000); // the request is on its way
     download.Cancel();
     Finish(download, finished);
     QVERIFY(download.Cancelled());

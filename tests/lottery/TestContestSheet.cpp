@@ -88,8 +88,8 @@ class TestContestSheet : public QObject
 private Q_SLOTS:
     void sheetImportsAsItsTextTwin_data();
     void sheetImportsAsItsTextTwin();
-    void quickAndFullReadingAgree_data() { sheetImportsAsItsTextTwin_data(); }
-    void quickAndFullReadingAgree();
+    void writingVariantsReadAlike_data() { sheetImportsAsItsTextTwin_data(); }
+    void writingVariantsReadAlike();
     void faults_data();
     void faults();
     void badRowIsNamedByItsRow();
@@ -115,11 +115,10 @@ void TestContestSheet::sheetImportsAsItsTextTwin()
     QCOMPARE(fromSheet, fromText);
 }
 
-// A sheet is read by a quick reader of plain XML, and by QXmlStreamReader where that one gives up
-// (here on a DOCTYPE). Both give the same lines, also when texts are written with character
-// references and blanks stand between the tags (which the quick reader's short cuts leave to its
-// general path).
-void TestContestSheet::quickAndFullReadingAgree()
+// The same sheet gives the same lines when its texts are written with character references, when
+// blanks stand between the tags and when a DOCTYPE comes first: the cell reading takes each
+// value's text whole, however the XML splits it.
+void TestContestSheet::writingVariantsReadAlike()
 {
     QFETCH(QString, sheet);
     const QStringList expected = ContestSheetRead(Fixture(sheet + ".xlsx"));

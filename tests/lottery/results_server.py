@@ -11,7 +11,8 @@ answers as a real server may go wrong.
     anything else             404
 
 Run as a program it prints "PORT <number>" once it listens (on a free port of 127.0.0.1), then
-serves until its input ends; with --tls it serves HTTPS with the certificate and key given:
+"GET <path>" as each request arrives, and serves until its input ends; with --tls it serves HTTPS
+with the certificate and key given:
     /usr/bin/python3 results_server.py FOLDER [--tls CERTIFICATE KEY]
 """
 
@@ -50,6 +51,7 @@ def make_handler(folder):
                 return handle.read()
 
         def do_GET(self):
+            self.server.announce("GET " + self.path)
             url = urllib.parse.urlsplit(self.path)
             query = urllib.parse.parse_qs(url.query)
             if url.path.startswith("/xlsx/"):
@@ -85,10 +87,10 @@ def make_handler(folder):
                 self.end_headers()
                 self.wfile.write(b"PK\x03\x04")
                 self.wfile.flush()
-                time.sleep(3600)
+                self.server.stopping.wait()
                 return None
             elif url.path == "/silent":
-                time.sleep(3600)
+                self.server.stopping.wait()
                 return None
             self.send_error(404, "File not found")
             return None
@@ -96,11 +98,31 @@ def make_handler(folder):
     return Handler
 
 
-def serve(folder, tls=None):
+class Server(ThreadingHTTPServer):
+    daemon_threads = True
+
+    def __init__(self, address, handler, announcing):
+        super().__init__(address, handler)
+        # Set when the server stops: the answers held back (/silent, /huge) end with it.
+        self.stopping = threading.Event()
+        self.announcing = announcing
+        self.lock = threading.Lock()
+
+    def announce(self, line):
+        if self.announcing:
+            with self.lock:
+                print(line, flush=True)
+
+    def shutdown(self):
+        self.stopping.set()
+        super().shutdown()
+
+
+def serve(folder, tls=None, announcing=False):
     """Starts serving folder in a thread of its own, over HTTPS when tls is (certificate, key);
-    returns the server (its port is server.server_address[1]; server.shutdown() stops it)."""
-    server = ThreadingHTTPServer(("127.0.0.1", 0), make_handler(folder))
-    server.daemon_threads = True
+    returns the server (its port is server.server_address[1]; server.shutdown() stops it). When
+    announcing, each request is printed as it arrives."""
+    server = Server(("127.0.0.1", 0), make_handler(folder), announcing)
     if tls:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(*tls)
@@ -111,10 +133,11 @@ def serve(folder, tls=None):
 
 def main():
     tls = tuple(sys.argv[3:5]) if sys.argv[2:3] == ["--tls"] else None
-    server = serve(sys.argv[1], tls)
-    print("PORT %d" % server.server_address[1], flush=True)
+    server = serve(sys.argv[1], tls, announcing=True)
+    server.announce("PORT %d" % server.server_address[1])
     # Serves until the test that started it closes its end of the input, or ends.
     sys.stdin.read()
+    server.shutdown()
 
 
 if __name__ == "__main__":

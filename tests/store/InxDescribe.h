@@ -5,6 +5,7 @@
 // Removed sections and headers are left out, as a save leaves them out.
 
 #include "store/InxDocument.h"
+#include "store/InxText.h"
 #include "store/TManager.h"
 
 #include <QStringList>

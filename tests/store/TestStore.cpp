@@ -5,6 +5,7 @@
 
 #include "store/InxDamage.h"
 #include "store/InxDocument.h"
+#include "store/InxText.h"
 #include "store/TManager.h"
 #include "util/Clock.h"
 #include "util/Crypt.h"

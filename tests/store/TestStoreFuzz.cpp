@@ -1,11 +1,13 @@
 // Seeded random INX input: mutations of the fixture files and of a valid file, and files built
 // from random grammar tokens. Every input must load, answer reads and writes, save and reload
 // without a crash, and the canonical form must be a fixed point:
-// save(load(save(load(x)))) == save(load(x)). Set NORVADEL_FUZZ_SEED to replay another seed.
+// save(load(save(load(x)))) == save(load(x)). The text format's own read and build, without a
+// store, must give the store's bytes. Set NORVADEL_FUZZ_SEED to replay another seed.
 
 #include "InxDescribe.h"
 
 #include "store/InxDocument.h"
+#include "store/InxText.h"
 #include "store/TManager.h"
 #include "util/Exceptions.h"
 #include "util/TextCodec.h"
@@ -318,6 +320,9 @@ void TestStoreFuzz::randomInputs()
         const QByteArray once = Canonical(input, first);
         const QByteArray twice = Canonical(first, second);
         const QString context = QStringLiteral("seed %1, case %2").arg(FSeed).arg(i);
+        TInxDocument doc;
+        InxRead(bytes, doc, TInxProgress());
+        QVERIFY2((doc.HasSections() ? InxBuild(doc, 0, TInxProgress()) : QByteArray()) == once, qPrintable(context));
         if (HeldByWin1252(bytes)) {
             QVERIFY2(once == twice, qPrintable(context));
             ++fixedPoints;

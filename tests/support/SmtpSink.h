@@ -2,8 +2,8 @@
 
 // A real SMTP server on loopback for the mail tests: aiosmtpd with the handler of smtp_sink.py,
 // which keeps every accepted message as a JSON file (envelope, raw text, parsed headers and body).
+// It runs until the test ends: the end of its input stops it.
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -11,7 +11,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,40 +19,32 @@ class TSmtpSink
 public:
     ~TSmtpSink() { Stop(); }
 
-    // Starts the server on a free loopback port and waits until it accepts connections.
+    // Starts the server on a free loopback port; true once it accepts connections.
     bool Start()
     {
-        Port = FreePort();
-        FServer.setProcessChannelMode(QProcess::MergedChannels);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PYTHONPATH"), QStringLiteral(NORVADEL_TEST_DATA "/../support"));
-        FServer.setProcessEnvironment(environment);
+        FServer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Debian's own python3: the one first on the PATH may lack its modules.
         FServer.start(QStringLiteral("/usr/bin/python3"),
-                      {QStringLiteral("-m"), QStringLiteral("aiosmtpd"), QStringLiteral("-n"), QStringLiteral("-l"),
-                       QStringLiteral("127.0.0.1:%1").arg(Port), QStringLiteral("-c"), QStringLiteral("smtp_sink.Sink"),
-                       FFolder.path()});
+                      {QStringLiteral(NORVADEL_TEST_DATA "/../support/smtp_sink.py"), FFolder.path()});
         if (!FServer.waitForStarted(10000))
             return false;
-        QDeadlineTimer deadline(15000);
-        while (!deadline.hasExpired()) {
-            if (FServer.state() != QProcess::Running) {
-                qWarning("aiosmtpd ended: %s", FServer.readAll().constData());
+        // The sink names its port once it listens.
+        while (!FServer.canReadLine()) {
+            if (!FServer.waitForReadyRead(15000)) {
+                qWarning("the mail sink did not start: %s", qPrintable(FServer.errorString()));
                 return false;
             }
-            QTcpSocket probe;
-            probe.connectToHost(QStringLiteral("127.0.0.1"), Port);
-            if (probe.waitForConnected(500))
-                return true;
-            QTest::qWait(50);
         }
-        return false;
+        const QByteArray line = FServer.readLine().trimmed();
+        Port = line.startsWith("PORT ") ? line.mid(5).toUShort() : 0;
+        return Port != 0;
     }
 
     void Stop()
     {
         if (FServer.state() == QProcess::NotRunning)
             return;
-        FServer.terminate();
+        FServer.closeWriteChannel(); // the end of its input ends the sink
         if (!FServer.waitForFinished(5000)) {
             FServer.kill();
             FServer.waitForFinished(5000);

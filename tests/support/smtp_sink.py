@@ -2,15 +2,24 @@
 file in a folder, with the envelope, the raw message and the fields as Python's own mail parser
 reads them. A recipient whose local part is "recusado" is refused.
 
+Run as a program it listens on a free port of 127.0.0.1, prints "PORT <number>" once it accepts
+connections, and serves until its input ends (the test that started it closes it, or ends):
+    /usr/bin/python3 tests/support/smtp_sink.py FOLDER
+As a handler of aiosmtpd's own command line, on a port of the caller's choosing:
     PYTHONPATH=tests/support /usr/bin/python3 -m aiosmtpd -n -l 127.0.0.1:PORT -c smtp_sink.Sink FOLDER
 """
 
+import asyncio
 import email
 import email.policy
 import email.utils
+import functools
 import itertools
 import json
 import os
+import sys
+
+from aiosmtpd.smtp import SMTP
 
 
 class Sink:
@@ -68,3 +77,20 @@ class Sink:
             json.dump(record, out, ensure_ascii=False)
         os.replace(path + ".tmp", path)
         return "250 Message accepted for delivery"
+
+
+def main():
+    loop = asyncio.new_event_loop()
+    asyncio.set_event_loop(loop)
+    # As aiosmtpd's command line makes it: no size limit, no SMTPUTF8, no TLS.
+    factory = functools.partial(SMTP, Sink(sys.argv[1]), data_size_limit=None, loop=loop)
+    server = loop.run_until_complete(loop.create_server(factory, host="127.0.0.1", port=0))
+    print("PORT %d" % server.sockets[0].getsockname()[1], flush=True)
+    loop.run_until_complete(loop.run_in_executor(None, sys.stdin.read))
+    server.close()
+    loop.run_until_complete(server.wait_closed())
+    loop.close()
+
+
+if __name__ == "__main__":
+    main()
