@@ -1,6 +1,7 @@
 #include "lottery/TfrmCadAposta.h"
 
 #include "app/Dialogs.h"
+#include "app/TControlBlinker.h"
 #include "app/TFrameTop.h"
 #include "app/TLinkLabel.h"
 #include "lottery/BetRules.h"
@@ -33,12 +34,9 @@ QPointer<TfrmCadAposta> frmCadAposta;
 namespace {
 
 const QString kNone = QStringLiteral("None");
-const QColor kSilver(0xC0, 0xC0, 0xC0);
 const QColor kRefused(0xFF, 0xD6, 0xD6); // the background of a refused line in the text box
 constexpr int kBlinkTicks = 10;
-constexpr int kBlinkFirst = 1000;  // ms before the first tick
-constexpr int kBlinkSilver = 500;  // ms the list stays silver
-constexpr int kBlinkWindow = 3000; // ms the list keeps its own colour between two flashes
+constexpr int kBlinkFirst = 1000; // ms before the first tick
 
 const QStringList kHelp = {
     QStringLiteral("Um arquivo de apostas é um arquivo do tipo txt com uma "),
@@ -223,10 +221,11 @@ TfrmCadAposta::TfrmCadAposta(QWidget* aParent) : TfrmBasic(aParent)
     bets->addWidget(lblLinkItemRemove);
     body->addLayout(bets, 1);
 
-    tmrGruposPiscar = new QTimer(this);
-    tmrGruposPiscar->setObjectName(QStringLiteral("tmrGruposPiscar"));
-    tmrGruposPiscar->setInterval(kBlinkFirst);
     FListColour = lstListaGruposDisponiveis->palette().color(QPalette::Base);
+    FGruposPiscar = new TControlBlinker(
+        lstListaGruposDisponiveis, kBlinkFirst, kBlinkTicks, [this] { return FListColour; }, this);
+    tmrGruposPiscar = FGruposPiscar->Timer();
+    tmrGruposPiscar->setObjectName(QStringLiteral("tmrGruposPiscar"));
 
     connect(btnInserirAposta, &QPushButton::clicked, this, &TfrmCadAposta::btnInserirApostaClick);
     connect(btnLimparAposta, &QPushButton::clicked, this, &TfrmCadAposta::btnLimparApostaClick);
@@ -244,7 +243,6 @@ TfrmCadAposta::TfrmCadAposta(QWidget* aParent) : TfrmBasic(aParent)
     connect(lblLinkGroupExport, &TLinkLabel::clicked, this, &TfrmCadAposta::lblLinkGroupExportClick);
     connect(lblLinkGroupRemove, &TLinkLabel::clicked, this, &TfrmCadAposta::lblLinkGroupRemoveClick);
     connect(lblLinkItemRemove, &TLinkLabel::clicked, this, &TfrmCadAposta::lblLinkItemRemoveClick);
-    connect(tmrGruposPiscar, &QTimer::timeout, this, &TfrmCadAposta::tmrGruposPiscarTimer);
     lstListaGruposDisponiveis->installEventFilter(this);
     lstListaItensDoGrupo->installEventFilter(this);
 
@@ -278,7 +276,7 @@ void TfrmCadAposta::Inicializa()
         FInicializaPending = true;
         return;
     }
-    FGrupoPiscar = 0;
+    FGruposPiscar->CountReset();
     FrameTop1->Titulo->setText(QStringLiteral("Obrix System BR - Cadastro de Apostas"));
     FSection = TBetStore::Section();
     if (!Logado || UserFolder.isEmpty()) {
@@ -743,18 +741,10 @@ int TfrmCadAposta::iCheckeds() const
 
 void TfrmCadAposta::GrupoPiscar()
 {
-    tmrGruposPiscar->start(kBlinkFirst);
+    FGruposPiscar->Start();
 }
 
 void TfrmCadAposta::tmrGruposPiscarTimer()
 {
-    if (++FGrupoPiscar > kBlinkTicks - 1) {
-        tmrGruposPiscar->stop();
-        FGrupoPiscar = 0;
-    }
-    QPalette palette = lstListaGruposDisponiveis->palette();
-    const bool toSilver = palette.color(QPalette::Base) != kSilver;
-    palette.setColor(QPalette::Base, toSilver ? kSilver : FListColour);
-    lstListaGruposDisponiveis->setPalette(palette);
-    tmrGruposPiscar->setInterval(toSilver ? kBlinkSilver : kBlinkWindow);
+    FGruposPiscar->Tick();
 }

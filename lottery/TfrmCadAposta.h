@@ -33,6 +33,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class TBetStore;
+class TControlBlinker;
 class TLinkLabel;
 
 class TfrmCadAposta : public TfrmBasic
@@ -109,6 +110,7 @@ public:
     QLabel* lbl2;
     QListWidget* lstListaItensDoGrupo;
     TLinkLabel* lblLinkItemRemove;
+    // The timer of the group list's blinking (its blinker owns it).
     QTimer* tmrGruposPiscar;
 
 protected:
@@ -160,7 +162,7 @@ private:
     QStringList FHeaders;
     QString FAddKey;
     QStringList FList;
-    int FGrupoPiscar = 0;
+    TControlBlinker* FGruposPiscar;
     QString FShownGroup;
     QColor FListColour;              // the group list's own background, where the blinking ends
     bool FBusy = false;              // a load, store or removal is under way

@@ -1,6 +1,7 @@
 #include "lottery/TfrmConferencia.h"
 
 #include "app/Dialogs.h"
+#include "app/ProcessingDialog.h"
 #include "app/TCheckCombo.h"
 #include "app/TFrameTop.h"
 #include "app/TLinkLabel.h"
@@ -331,20 +332,10 @@ bool TfrmConferencia::GroupsReady()
                          frmCadAposta->iGrupos(), frmCadAposta->iCheckeds());
 }
 
-void TfrmConferencia::ProgressClose()
-{
-    if (!FdlgProgress)
-        return;
-    FdlgProgress->close();
-    FdlgProgress->deleteLater();
-    FdlgProgress = nullptr;
-}
-
 void TfrmConferencia::ContestListFill()
 {
     FShow = true;
-    ProgressClose();
-    FdlgProgress = ProcessingDialogCreate(this);
+    ProcessingDialogOpen(FdlgProgress, this);
     FdlgProgress->set_iMin(0);
     FdlgProgress->set_iMax(100);
     FdlgProgress->set_iPosicao(0);
@@ -354,7 +345,7 @@ void TfrmConferencia::ContestListFill()
     if (!PumpWhenDue())
         return;
     if (!frmLancaRes) {
-        ProgressClose();
+        ProcessingDialogClose(FdlgProgress);
         return;
     }
     cxchkcomboConcursos->EntriesClear();
@@ -383,12 +374,12 @@ void TfrmConferencia::ContestListFill()
         if (FLinks.LancaResOpen)
             FLinks.LancaResOpen();
         FShow = false;
-        ProgressClose();
+        ProcessingDialogClose(FdlgProgress);
         return;
     }
     for (const TContestEntry& entry : fill.Entries)
         cxchkcomboConcursos->EntryAdd(entry.Description, entry.ShortDescription, entry.State);
-    ProgressClose();
+    ProcessingDialogClose(FdlgProgress);
 }
 
 void TfrmConferencia::ScreenReload()
@@ -623,7 +614,7 @@ void TfrmConferencia::Clear()
 void TfrmConferencia::Empty()
 {
     FClearPending = false;
-    ProgressClose();
+    ProcessingDialogClose(FdlgProgress);
     cxchkcomboConcursos->hidePopup();
     cxchkcomboConcursos->EntriesClear();
     FResults->Change([](TResultsModel& aRows) { aRows.Clear(); });

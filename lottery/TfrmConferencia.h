@@ -139,7 +139,6 @@ private:
     void RunControlsEnable(bool aEnable);
     std::array<bool, 6> SummaryLevels();
     std::vector<TBetGroup> CheckedGroups() const;
-    void ProgressClose();
     // Empties the screen now (Clear, once nothing is under way).
     void Empty();
 
