@@ -28,16 +28,6 @@ const QColor kRefused(0xFF, 0xD6, 0xD6); // the background of a refused line in 
 constexpr int kBlinkTicks = 10;
 constexpr int kBlinkFirst = 1000; // ms before the first tick
 
-// The caption stays the accessible name (what a reader of the screen finds it by); the description
-// tells the two "Remover" links apart.
-TLinkLabel* Link(const QString& aName, const QString& aCaption, const QString& aDescription, QWidget* aParent)
-{
-    auto* link = new TLinkLabel(aCaption, aParent);
-    link->setObjectName(aName);
-    link->setAccessibleDescription(aDescription);
-    return link;
-}
-
 QListWidgetItem* CheckItem(const QString& aText)
 {
     auto* item = new QListWidgetItem(aText);
@@ -62,26 +52,6 @@ TfrmCadAposta::TfrmCadAposta(QWidget* aParent) : TfrmBasic(aParent)
     Ui::TfrmCadAposta::setupUi(ClientArea());
     // What a reader of the screen types into is the box's own line, which is named too.
     cmbNomeGrupo->lineEdit()->setAccessibleName(lbl1->text());
-
-    // The links go before the stretch below the group list and below the bet list, and take their
-    // turn after the list above them when the user goes through the screen with Tab.
-    lbl14 = Link(QStringLiteral("lbl14"), QStringLiteral("Salvar marcas"), QStringLiteral("Salvar marcas"), pnl1);
-    lblLinkGroupExport =
-        Link(QStringLiteral("lblLinkGroupExport"), QStringLiteral("Exportar"), QStringLiteral("Exportar grupo"), pnl1);
-    lblLinkGroupRemove = Link(QStringLiteral("lblLinkGroupRemove"), QStringLiteral("Remover"),
-                              QStringLiteral("Remover grupos marcados"), pnl1);
-    lblLinkItemRemove = Link(QStringLiteral("lblLinkItemRemove"), QStringLiteral("Remover"),
-                             QStringLiteral("Remover apostas marcadas"), pnl1);
-    int at = 0;
-    QWidget* before = lstListaGruposDisponiveis;
-    for (TLinkLabel* link : {lbl14, lblLinkGroupExport, lblLinkGroupRemove}) {
-        lytGroupLinks->insertWidget(at++, link);
-        setTabOrder(before, link);
-        before = link;
-    }
-    setTabOrder(before, lstListaItensDoGrupo);
-    lytBets->addWidget(lblLinkItemRemove);
-    setTabOrder(lstListaItensDoGrupo, lblLinkItemRemove);
 
     FListColour = lstListaGruposDisponiveis->palette().color(QPalette::Base);
     FGruposPiscar = new TControlBlinker(

@@ -28,7 +28,6 @@
 class QTimer;
 class TBetStore;
 class TControlBlinker;
-class TLinkLabel;
 
 class TfrmCadAposta : public TfrmBasic, public Ui::TfrmCadAposta
 {
@@ -58,12 +57,6 @@ public:
     // The group whose bets the bet list holds; writes from the bet list go to it.
     const QString& ShownGroup() const { return FShownGroup; }
 
-    // The links are made in code: a link label is made with its caption, which a Designer file
-    // cannot do.
-    TLinkLabel* lbl14;
-    TLinkLabel* lblLinkGroupExport;
-    TLinkLabel* lblLinkGroupRemove;
-    TLinkLabel* lblLinkItemRemove;
     // The timer of the group list's blinking (its blinker owns it).
     QTimer* tmrGruposPiscar;
 

@@ -82,17 +82,6 @@ TfrmConferencia::TfrmConferencia(QWidget* aParent, TLinks aLinks)
     connect(cxchkcomboConcursos, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& aAt) { pm1->popup(cxchkcomboConcursos->mapToGlobal(aAt)); });
 
-    // The links: "Recarregar..." beside the contest list, "Limpar Grade" at the foot of the page,
-    // each taking its turn with Tab where it stands.
-    lblRecarregar = new TLinkLabel(QStringLiteral("Recarregar..."), ts1);
-    lblRecarregar->setObjectName(QStringLiteral("lblRecarregar"));
-    lytContests->addWidget(lblRecarregar);
-    setTabOrder(cxchkcomboConcursos, lblRecarregar);
-    lblResLimpaGrade = new TLinkLabel(QStringLiteral("Limpar Grade"), ts1);
-    lblResLimpaGrade->setObjectName(QStringLiteral("lblResLimpaGrade"));
-    lytRun->addWidget(lblResLimpaGrade, 0, Qt::AlignRight);
-    setTabOrder(btnStop, lblResLimpaGrade);
-
     // "Pausado" half as large again as the screen's text, whatever size that is where it runs.
     QFont bigger = lblPausado->font();
     bigger.setPointSizeF(bigger.pointSizeF() * 1.5);

@@ -22,7 +22,6 @@
 #include <vector>
 
 class QMenu;
-class TLinkLabel;
 class TResultsTableModel;
 class TfrmDlgProgress;
 
@@ -71,11 +70,8 @@ public:
     // events; 0 lets it after every contest (the tests act between contests).
     static void SetPumpInterval(int aMilliseconds);
 
-    // Made in code: a popup menu has no place in a Designer file of a plain widget, and a link
-    // label is made with its caption, which a Designer file cannot do.
+    // Made in code: a popup menu has no place in the Designer file of a plain widget.
     QMenu* pm1;
-    TLinkLabel* lblRecarregar;
-    TLinkLabel* lblResLimpaGrade;
 
     // The handlers.
     void btnResProcessarClick();
