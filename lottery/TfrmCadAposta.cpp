@@ -1,6 +1,7 @@
 #include "lottery/TfrmCadAposta.h"
 
 #include "app/Dialogs.h"
+#include "app/TControlBlinker.h"
 #include "app/TFrameTop.h"
 #include "app/TLinkLabel.h"
 #include "lottery/BetRules.h"
@@ -11,20 +12,10 @@
 #include "util/TextUtils.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QTextBlock>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <utility>
 
@@ -33,50 +24,9 @@ QPointer<TfrmCadAposta> frmCadAposta;
 namespace {
 
 const QString kNone = QStringLiteral("None");
-const QColor kSilver(0xC0, 0xC0, 0xC0);
 const QColor kRefused(0xFF, 0xD6, 0xD6); // the background of a refused line in the text box
 constexpr int kBlinkTicks = 10;
-constexpr int kBlinkFirst = 1000;  // ms before the first tick
-constexpr int kBlinkSilver = 500;  // ms the list stays silver
-constexpr int kBlinkWindow = 3000; // ms the list keeps its own colour between two flashes
-
-const QStringList kHelp = {
-    QStringLiteral("Um arquivo de apostas é um arquivo do tipo txt com uma "),
-    QStringLiteral("aposta por linha com os números separados por \";\" (ponto e "),
-    QStringLiteral("virgula)."),
-    QStringLiteral("Outro tipode formatação causará um erro no aplicativo."),
-    QStringLiteral("Os números devem ter dois dígitos, então, para escrever "),
-    QStringLiteral("números de 1 a 9 preencha à esquerda com zero."),
-    QStringLiteral("O nome do arquivo será o nome do grupo (você poderá alterar "),
-    QStringLiteral("isto)."),
-    QString(),
-    QStringLiteral("Obrigado!"),
-};
-
-QPushButton* Button(const QString& aName, const QString& aCaption)
-{
-    auto* button = new QPushButton(aCaption);
-    button->setObjectName(aName);
-    return button;
-}
-
-// The caption stays the accessible name (what a reader of the screen finds it by); the description
-// tells the two "Remover" links apart.
-TLinkLabel* Link(const QString& aName, const QString& aCaption, const QString& aDescription)
-{
-    auto* link = new TLinkLabel(aCaption);
-    link->setObjectName(aName);
-    link->setAccessibleDescription(aDescription);
-    return link;
-}
-
-QListWidget* CheckList(const QString& aName)
-{
-    auto* list = new QListWidget;
-    list->setObjectName(aName);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    return list;
-}
+constexpr int kBlinkFirst = 1000; // ms before the first tick
 
 QListWidgetItem* CheckItem(const QString& aText)
 {
@@ -99,134 +49,15 @@ TfrmCadAposta::TfrmCadAposta(QWidget* aParent) : TfrmBasic(aParent)
     setObjectName(QStringLiteral("frmCadAposta"));
     setWindowTitle(QStringLiteral("Cadastro de apostas"));
     setAccessibleName(windowTitle());
-
-    auto* client = new QVBoxLayout(ClientArea());
-
-    // The entry panel: fifteen number boxes, the last ten numbered.
-    pnl2 = new QWidget;
-    pnl2->setObjectName(QStringLiteral("pnl2"));
-    auto* entry = new QGridLayout(pnl2);
-    std::array<QLineEdit**, 15> boxes = {&cxtxtdt1,  &cxtxtdt2,  &cxtxtdt3,  &cxtxtdt4,  &cxtxtdt5,
-                                         &cxtxtdt6,  &cxtxtdt7,  &cxtxtdt8,  &cxtxtdt9,  &cxtxtdt10,
-                                         &cxtxtdt11, &cxtxtdt12, &cxtxtdt13, &cxtxtdt14, &cxtxtdt15};
-    std::array<QLabel**, 10> labels = {&lbl4, &lbl5, &lbl6, &lbl7, &lbl8, &lbl9, &lbl10, &lbl11, &lbl12, &lbl13};
-    for (int i = 0; i < 15; ++i) {
-        auto* box = new QLineEdit;
-        box->setObjectName(QStringLiteral("cxtxtdt%1").arg(i + 1));
-        box->setMaxLength(2);
-        box->setMaximumWidth(36);
-        box->setAccessibleName(QStringLiteral("Número %1").arg(i + 1));
-        *boxes[std::size_t(i)] = box;
-        entry->addWidget(box, 1, i);
-        if (i >= 5) {
-            auto* label = new QLabel(QString::number(i + 1));
-            label->setObjectName(QStringLiteral("lbl%1").arg(i - 1));
-            label->setBuddy(box);
-            label->setAlignment(Qt::AlignCenter);
-            *labels[std::size_t(i - 5)] = label;
-            entry->addWidget(label, 0, i);
-        }
-    }
-    btnInserirAposta = Button(QStringLiteral("btnInserirAposta"), QStringLiteral("Inserir"));
-    btnInserirAposta->setAccessibleDescription(QStringLiteral("Inserir a aposta digitada"));
-    btnLimparAposta = Button(QStringLiteral("btnLimparAposta"), QStringLiteral("Limpar"));
-    btnLimparAposta->setAccessibleDescription(QStringLiteral("Limpar os números digitados"));
-    entry->addWidget(btnInserirAposta, 1, 15);
-    entry->addWidget(btnLimparAposta, 1, 16);
-    entry->setColumnStretch(17, 1);
-    client->addWidget(pnl2);
-
-    pnl1 = new QWidget;
-    pnl1->setObjectName(QStringLiteral("pnl1"));
-    auto* body = new QHBoxLayout(pnl1);
-    client->addWidget(pnl1, 1);
-
-    // The bets being prepared and their group name.
-    auto* prepare = new QVBoxLayout;
-    cxgrpbxMemo = new QGroupBox(QStringLiteral("Apostas (uma por linha, Nros Separados por Ponto e Virgula)"));
-    cxgrpbxMemo->setObjectName(QStringLiteral("cxgrpbxMemo"));
-    cxMemoGrupoDeApostas = new QPlainTextEdit;
-    cxMemoGrupoDeApostas->setObjectName(QStringLiteral("cxMemoGrupoDeApostas"));
-    cxMemoGrupoDeApostas->setLineWrapMode(QPlainTextEdit::NoWrap);
-    cxMemoGrupoDeApostas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    cxMemoGrupoDeApostas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    cxMemoGrupoDeApostas->setAccessibleName(cxgrpbxMemo->title());
-    (new QVBoxLayout(cxgrpbxMemo))->addWidget(cxMemoGrupoDeApostas);
-    prepare->addWidget(cxgrpbxMemo, 1);
-
-    auto* nameRow = new QHBoxLayout;
-    lbl1 = new QLabel(QStringLiteral("Nome do Grupo"));
-    lbl1->setObjectName(QStringLiteral("lbl1"));
-    cmbNomeGrupo = new QComboBox;
-    cmbNomeGrupo->setObjectName(QStringLiteral("cmbNomeGrupo"));
-    cmbNomeGrupo->setEditable(true);
-    cmbNomeGrupo->setInsertPolicy(QComboBox::NoInsert);
-    cmbNomeGrupo->setAccessibleName(lbl1->text());
+    Ui::TfrmCadAposta::setupUi(ClientArea());
     // What a reader of the screen types into is the box's own line, which is named too.
     cmbNomeGrupo->lineEdit()->setAccessibleName(lbl1->text());
-    lbl1->setBuddy(cmbNomeGrupo);
-    nameRow->addWidget(lbl1);
-    nameRow->addWidget(cmbNomeGrupo, 1);
-    prepare->addLayout(nameRow);
 
-    auto* buttons = new QHBoxLayout;
-    btnInserirNovo = Button(QStringLiteral("btnInserirNovo"), QStringLiteral("Inserir"));
-    btnInserirNovo->setAccessibleDescription(QStringLiteral("Gravar as apostas como grupo"));
-    btnSalvar = Button(QStringLiteral("btnSalvar"), QStringLiteral("Salvar"));
-    btnLimpar = Button(QStringLiteral("btnLimpar"), QStringLiteral("Limpar"));
-    btnCarregaJogosNovo = Button(QStringLiteral("btnCarregaJogosNovo"), QStringLiteral("Carregar arquivo de apostas"));
-    for (QPushButton* button : {btnInserirNovo, btnSalvar, btnLimpar, btnCarregaJogosNovo})
-        buttons->addWidget(button);
-    prepare->addLayout(buttons);
-
-    cxMemo2 = new QPlainTextEdit;
-    cxMemo2->setObjectName(QStringLiteral("cxMemo2"));
-    cxMemo2->setReadOnly(true);
-    cxMemo2->setAccessibleName(QStringLiteral("Ajuda"));
-    cxMemo2->setPlainText(kHelp.join(u'\n'));
-    cxMemo2->setMaximumHeight(140);
-    prepare->addWidget(cxMemo2);
-    body->addLayout(prepare, 2);
-
-    // The stored groups.
-    auto* groups = new QVBoxLayout;
-    lbl3 = new QLabel(QStringLiteral("Grupos disponíveis"));
-    lbl3->setObjectName(QStringLiteral("lbl3"));
-    lstListaGruposDisponiveis = CheckList(QStringLiteral("lstListaGruposDisponiveis"));
-    lstListaGruposDisponiveis->setAccessibleName(lbl3->text());
-    lbl3->setBuddy(lstListaGruposDisponiveis);
-    groups->addWidget(lbl3);
-    groups->addWidget(lstListaGruposDisponiveis, 1);
-    auto* groupLinks = new QHBoxLayout;
-    lbl14 = Link(QStringLiteral("lbl14"), QStringLiteral("Salvar marcas"), QStringLiteral("Salvar marcas"));
-    lblLinkGroupExport =
-        Link(QStringLiteral("lblLinkGroupExport"), QStringLiteral("Exportar"), QStringLiteral("Exportar grupo"));
-    lblLinkGroupRemove = Link(QStringLiteral("lblLinkGroupRemove"), QStringLiteral("Remover"),
-                              QStringLiteral("Remover grupos marcados"));
-    for (TLinkLabel* link : {lbl14, lblLinkGroupExport, lblLinkGroupRemove})
-        groupLinks->addWidget(link);
-    groupLinks->addStretch(1);
-    groups->addLayout(groupLinks);
-    body->addLayout(groups, 1);
-
-    // The bets of the shown group.
-    auto* bets = new QVBoxLayout;
-    lbl2 = new QLabel(QStringLiteral("Apostas do Grupo"));
-    lbl2->setObjectName(QStringLiteral("lbl2"));
-    lstListaItensDoGrupo = CheckList(QStringLiteral("lstListaItensDoGrupo"));
-    lstListaItensDoGrupo->setAccessibleName(lbl2->text());
-    lbl2->setBuddy(lstListaItensDoGrupo);
-    lblLinkItemRemove = Link(QStringLiteral("lblLinkItemRemove"), QStringLiteral("Remover"),
-                             QStringLiteral("Remover apostas marcadas"));
-    bets->addWidget(lbl2);
-    bets->addWidget(lstListaItensDoGrupo, 1);
-    bets->addWidget(lblLinkItemRemove);
-    body->addLayout(bets, 1);
-
-    tmrGruposPiscar = new QTimer(this);
-    tmrGruposPiscar->setObjectName(QStringLiteral("tmrGruposPiscar"));
-    tmrGruposPiscar->setInterval(kBlinkFirst);
     FListColour = lstListaGruposDisponiveis->palette().color(QPalette::Base);
+    FGruposPiscar = new TControlBlinker(
+        lstListaGruposDisponiveis, kBlinkFirst, kBlinkTicks, [this] { return FListColour; }, this);
+    tmrGruposPiscar = FGruposPiscar->Timer();
+    tmrGruposPiscar->setObjectName(QStringLiteral("tmrGruposPiscar"));
 
     connect(btnInserirAposta, &QPushButton::clicked, this, &TfrmCadAposta::btnInserirApostaClick);
     connect(btnLimparAposta, &QPushButton::clicked, this, &TfrmCadAposta::btnLimparApostaClick);
@@ -244,7 +75,6 @@ TfrmCadAposta::TfrmCadAposta(QWidget* aParent) : TfrmBasic(aParent)
     connect(lblLinkGroupExport, &TLinkLabel::clicked, this, &TfrmCadAposta::lblLinkGroupExportClick);
     connect(lblLinkGroupRemove, &TLinkLabel::clicked, this, &TfrmCadAposta::lblLinkGroupRemoveClick);
     connect(lblLinkItemRemove, &TLinkLabel::clicked, this, &TfrmCadAposta::lblLinkItemRemoveClick);
-    connect(tmrGruposPiscar, &QTimer::timeout, this, &TfrmCadAposta::tmrGruposPiscarTimer);
     lstListaGruposDisponiveis->installEventFilter(this);
     lstListaItensDoGrupo->installEventFilter(this);
 
@@ -278,7 +108,7 @@ void TfrmCadAposta::Inicializa()
         FInicializaPending = true;
         return;
     }
-    FGrupoPiscar = 0;
+    FGruposPiscar->CountReset();
     FrameTop1->Titulo->setText(QStringLiteral("Obrix System BR - Cadastro de Apostas"));
     FSection = TBetStore::Section();
     if (!Logado || UserFolder.isEmpty()) {
@@ -743,18 +573,10 @@ int TfrmCadAposta::iCheckeds() const
 
 void TfrmCadAposta::GrupoPiscar()
 {
-    tmrGruposPiscar->start(kBlinkFirst);
+    FGruposPiscar->Start();
 }
 
 void TfrmCadAposta::tmrGruposPiscarTimer()
 {
-    if (++FGrupoPiscar > kBlinkTicks - 1) {
-        tmrGruposPiscar->stop();
-        FGrupoPiscar = 0;
-    }
-    QPalette palette = lstListaGruposDisponiveis->palette();
-    const bool toSilver = palette.color(QPalette::Base) != kSilver;
-    palette.setColor(QPalette::Base, toSilver ? kSilver : FListColour);
-    lstListaGruposDisponiveis->setPalette(palette);
-    tmrGruposPiscar->setInterval(toSilver ? kBlinkSilver : kBlinkWindow);
+    FGruposPiscar->Tick();
 }

@@ -15,6 +15,7 @@
 // meanwhile (Inicializa, Clear) takes effect when the work ends.
 
 #include "app/TfrmBasic.h"
+#include "ui_TfrmCadAposta.h"
 
 #include <QColor>
 #include <QPointer>
@@ -24,18 +25,11 @@
 #include <functional>
 #include <memory>
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
 class QTimer;
 class TBetStore;
-class TLinkLabel;
+class TControlBlinker;
 
-class TfrmCadAposta : public TfrmBasic
+class TfrmCadAposta : public TfrmBasic, public Ui::TfrmCadAposta
 {
     Q_OBJECT
 public:
@@ -63,52 +57,7 @@ public:
     // The group whose bets the bet list holds; writes from the bet list go to it.
     const QString& ShownGroup() const { return FShownGroup; }
 
-    QWidget* pnl2;
-    QLineEdit* cxtxtdt1;
-    QLineEdit* cxtxtdt2;
-    QLineEdit* cxtxtdt3;
-    QLineEdit* cxtxtdt4;
-    QLineEdit* cxtxtdt5;
-    QLineEdit* cxtxtdt6;
-    QLineEdit* cxtxtdt7;
-    QLineEdit* cxtxtdt8;
-    QLineEdit* cxtxtdt9;
-    QLineEdit* cxtxtdt10;
-    QLineEdit* cxtxtdt11;
-    QLineEdit* cxtxtdt12;
-    QLineEdit* cxtxtdt13;
-    QLineEdit* cxtxtdt14;
-    QLineEdit* cxtxtdt15;
-    QLabel* lbl4;
-    QLabel* lbl5;
-    QLabel* lbl6;
-    QLabel* lbl7;
-    QLabel* lbl8;
-    QLabel* lbl9;
-    QLabel* lbl10;
-    QLabel* lbl11;
-    QLabel* lbl12;
-    QLabel* lbl13;
-    QPushButton* btnInserirAposta;
-    QPushButton* btnLimparAposta;
-    QWidget* pnl1;
-    QGroupBox* cxgrpbxMemo;
-    QPlainTextEdit* cxMemoGrupoDeApostas;
-    QLabel* lbl1;
-    QComboBox* cmbNomeGrupo;
-    QPushButton* btnInserirNovo;
-    QPushButton* btnSalvar;
-    QPushButton* btnLimpar;
-    QPushButton* btnCarregaJogosNovo;
-    QPlainTextEdit* cxMemo2;
-    QLabel* lbl3;
-    QListWidget* lstListaGruposDisponiveis;
-    TLinkLabel* lbl14;
-    TLinkLabel* lblLinkGroupExport;
-    TLinkLabel* lblLinkGroupRemove;
-    QLabel* lbl2;
-    QListWidget* lstListaItensDoGrupo;
-    TLinkLabel* lblLinkItemRemove;
+    // The timer of the group list's blinking (its blinker owns it).
     QTimer* tmrGruposPiscar;
 
 protected:
@@ -160,7 +109,7 @@ private:
     QStringList FHeaders;
     QString FAddKey;
     QStringList FList;
-    int FGrupoPiscar = 0;
+    TControlBlinker* FGruposPiscar;
     QString FShownGroup;
     QColor FListColour;              // the group list's own background, where the blinking ends
     bool FBusy = false;              // a load, store or removal is under way

@@ -1,6 +1,7 @@
 #include "lottery/TfrmConferencia.h"
 
 #include "app/Dialogs.h"
+#include "app/ProcessingDialog.h"
 #include "app/TCheckCombo.h"
 #include "app/TFrameTop.h"
 #include "app/TLinkLabel.h"
@@ -17,27 +18,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFontMetrics>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
-#include <QTableView>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 QPointer<TfrmConferencia> frmConferencia;
 
@@ -52,38 +39,6 @@ qint64 Now()
     if (!clock.isValid())
         clock.start();
     return clock.elapsed();
-}
-
-const QStringList& Notice()
-{
-    static const QStringList lines{
-        QStringLiteral("Por Favor!"),
-        QStringLiteral("    Marque os grupos de apostas "),
-        QStringLiteral("que serão utilizados para "),
-        QStringLiteral("conferência na janela de cadastro "),
-        QStringLiteral("de apostas."),
-        QStringLiteral("    Caso já estejam marcados os "),
-        QStringLiteral("grupos... desconsidere esta "),
-        QStringLiteral("mensagem."),
-        QString(),
-        QStringLiteral("Obrigado!"),
-        QStringLiteral("O Desenvolvedor."),
-    };
-    return lines;
-}
-
-QLabel* Label(const QString& aName, const QString& aCaption, QWidget* aParent)
-{
-    auto* label = new QLabel(aCaption, aParent);
-    label->setObjectName(aName);
-    return label;
-}
-
-QPushButton* Button(const QString& aName, const QString& aCaption, QWidget* aParent)
-{
-    auto* button = new QPushButton(aCaption, aParent);
-    button->setObjectName(aName);
-    return button;
 }
 
 // The settings screen whose check boxes a check reads; made (hidden) when it does not exist.
@@ -112,29 +67,8 @@ TfrmConferencia::TfrmConferencia(QWidget* aParent, TLinks aLinks)
     setAccessibleName(windowTitle());
     FrameTop1->Titulo->setText(QStringLiteral("Obrix System BR - Conferência"));
 
-    pgcResultadosControle = new QTabWidget(ClientArea());
-    pgcResultadosControle->setObjectName(QStringLiteral("pgcResultadosControle"));
-    pgcResultadosControle->setMaximumHeight(260);
+    Ui::TfrmConferencia::setupUi(ClientArea());
 
-    // "Processamento": the notice, the contest list and the run's controls.
-    ts1 = new QWidget;
-    ts1->setObjectName(QStringLiteral("ts1"));
-    lbl2 = Label(QStringLiteral("lbl2"), QStringLiteral("Grupo de jogos"), ts1);
-    cxMemoNoticias = new QPlainTextEdit(ts1);
-    cxMemoNoticias->setObjectName(QStringLiteral("cxMemoNoticias"));
-    cxMemoNoticias->setAccessibleName(QStringLiteral("Grupo de jogos"));
-    cxMemoNoticias->setReadOnly(true);
-    cxMemoNoticias->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    cxMemoNoticias->setPlainText(Notice().join(u'\n'));
-    lbl2->setBuddy(cxMemoNoticias);
-
-    lbl1 = Label(QStringLiteral("lbl1"), QStringLiteral("Concursos cadastrados"), ts1);
-    cxchkcomboConcursos = new TCheckCombo(ts1);
-    cxchkcomboConcursos->setObjectName(QStringLiteral("cxchkcomboConcursos"));
-    cxchkcomboConcursos->setAccessibleName(QStringLiteral("Concursos cadastrados"));
-    cxchkcomboConcursos->setMinimumWidth(320);
-    cxchkcomboConcursos->setContextMenuPolicy(Qt::CustomContextMenu);
-    lbl1->setBuddy(cxchkcomboConcursos);
     pm1 = new QMenu(this);
     pm1->setObjectName(QStringLiteral("pm1"));
     const auto menuItem = [this](const char* aName, const QString& aCaption, void (TfrmConferencia::*aHandler)()) {
@@ -148,129 +82,23 @@ TfrmConferencia::TfrmConferencia(QWidget* aParent, TLinks aLinks)
     connect(cxchkcomboConcursos, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& aAt) { pm1->popup(cxchkcomboConcursos->mapToGlobal(aAt)); });
 
-    lblRecarregar = new TLinkLabel(QStringLiteral("Recarregar..."), ts1);
-    lblRecarregar->setObjectName(QStringLiteral("lblRecarregar"));
-    btnResProcessar = Button(QStringLiteral("btnResProcessar"), QStringLiteral("Processar"), ts1);
-    lblPausado = Label(QStringLiteral("lblPausado"), QStringLiteral("Pausado"), ts1);
+    // "Pausado" half as large again as the screen's text, whatever size that is where it runs.
     QFont bigger = lblPausado->font();
     bigger.setPointSizeF(bigger.pointSizeF() * 1.5);
     bigger.setBold(true);
     lblPausado->setFont(bigger);
-    lblPausado->setStyleSheet(QStringLiteral("color: #c00000;"));
+    // The run's controls show while a run goes on.
     lblPausado->hide();
-    pbBarResult = new QProgressBar(ts1);
-    pbBarResult->setObjectName(QStringLiteral("pbBarResult"));
-    pbBarResult->setAccessibleName(QStringLiteral("Progresso da conferência"));
     pbBarResult->hide();
-    btnPlay = Button(QStringLiteral("btnPlay"), QStringLiteral("||"), ts1);
-    btnPlay->setAccessibleDescription(QStringLiteral("Pausar ou continuar a conferência"));
-    btnPlay->setFixedWidth(36);
     btnPlay->hide();
-    btnStop = Button(QStringLiteral("btnStop"), QStringLiteral("[S]"), ts1);
-    btnStop->setAccessibleDescription(QStringLiteral("Parar a conferência"));
-    btnStop->setFixedWidth(36);
     btnStop->hide();
-    lblResLimpaGrade = new TLinkLabel(QStringLiteral("Limpar Grade"), ts1);
-    lblResLimpaGrade->setObjectName(QStringLiteral("lblResLimpaGrade"));
-
-    auto* contests = new QHBoxLayout;
-    contests->addWidget(cxchkcomboConcursos, 1);
-    contests->addWidget(lblRecarregar);
-    auto* run = new QHBoxLayout;
-    run->addWidget(btnResProcessar);
-    run->addWidget(pbBarResult, 1);
-    run->addWidget(btnPlay);
-    run->addWidget(btnStop);
-    run->addStretch();
-    auto* right = new QVBoxLayout;
-    right->addWidget(lbl1);
-    right->addLayout(contests);
-    right->addSpacing(8);
-    right->addLayout(run);
-    right->addWidget(lblPausado);
-    right->addStretch(1);
-    right->addWidget(lblResLimpaGrade, 0, Qt::AlignRight);
-    auto* left = new QVBoxLayout;
-    left->addWidget(lbl2);
-    left->addWidget(cxMemoNoticias, 1);
-    auto* page1 = new QHBoxLayout(ts1);
-    page1->addLayout(left, 1);
-    page1->addSpacing(12);
-    page1->addLayout(right, 2);
-    pgcResultadosControle->addTab(ts1, QStringLiteral("Processamento"));
-
-    // "Controles": the results files.
-    ts2 = new QWidget;
-    ts2->setObjectName(QStringLiteral("ts2"));
-    grp1 = new QGroupBox(QStringLiteral("Opções de armazenamento"), ts2);
-    grp1->setObjectName(QStringLiteral("grp1"));
-    lbl4 = Label(QStringLiteral("lbl4"), QStringLiteral("Nome do arquivo"), grp1);
-    edtResultFileName = new QLineEdit(QStringLiteral("Resultado concurso xxxx"), grp1);
-    edtResultFileName->setObjectName(QStringLiteral("edtResultFileName"));
-    edtResultFileName->setAccessibleName(QStringLiteral("Nome do arquivo"));
-    lbl4->setBuddy(edtResultFileName);
-    btn2 = Button(QStringLiteral("btn2"), QStringLiteral("Salvar .Result"), grp1);
-    btnAbrirResultSalvo =
-        Button(QStringLiteral("btnAbrirResultSalvo"), QStringLiteral("Abrir arquivo\nsalvo\nanteriormente"), grp1);
-    btnAbrirResultSalvo->setAccessibleName(QStringLiteral("Abrir arquivo salvo anteriormente"));
-    auto* storage = new QGridLayout(grp1);
-    storage->addWidget(lbl4, 0, 0);
-    storage->addWidget(edtResultFileName, 1, 0);
-    storage->addWidget(btn2, 1, 1);
-    storage->addWidget(btnAbrirResultSalvo, 0, 2, 3, 1);
-    storage->setColumnStretch(0, 1);
-    lbl3 = Label(QStringLiteral("lbl3"), QStringLiteral("Andamento do processamento"), ts2);
-    pbArmazena = new QProgressBar(ts2);
-    pbArmazena->setObjectName(QStringLiteral("pbArmazena"));
-    pbArmazena->setAccessibleName(QStringLiteral("Andamento do processamento"));
-    pbArmazena->setValue(0);
-    lbl3->setBuddy(pbArmazena);
-    auto* page2 = new QVBoxLayout(ts2);
-    page2->addWidget(grp1);
-    page2->addStretch(1);
-    page2->addWidget(lbl3);
-    page2->addWidget(pbArmazena);
-    pgcResultadosControle->addTab(ts2, QStringLiteral("Controles"));
-
-    // The search bar below the pages.
-    pnlBusca = new QWidget(ClientArea());
-    pnlBusca->setObjectName(QStringLiteral("pnlBusca"));
-    chkDirection = new QCheckBox(QStringLiteral("Para baixo"), pnlBusca);
-    chkDirection->setObjectName(QStringLiteral("chkDirection"));
-    chkDirection->setChecked(true);
-    lbl6 = Label(QStringLiteral("lbl6"), QStringLiteral("Buscar por:"), pnlBusca);
-    cbbBuscarPor = new QComboBox(pnlBusca);
-    cbbBuscarPor->setObjectName(QStringLiteral("cbbBuscarPor"));
-    cbbBuscarPor->setAccessibleName(QStringLiteral("Buscar por:"));
-    cbbBuscarPor->setEditable(true);
-    cbbBuscarPor->setInsertPolicy(QComboBox::NoInsert);
-    cbbBuscarPor->addItems({QStringLiteral("Sena"), QStringLiteral("Quina"), QStringLiteral("Quadra"),
-                            QStringLiteral("Terno"), QStringLiteral("Duque"), QStringLiteral("Sol")});
-    cbbBuscarPor->setCurrentText(QStringLiteral("Sena"));
     // An editable box is named by its text on the accessibility bus; its line gets the label.
     cbbBuscarPor->lineEdit()->setAccessibleName(QStringLiteral("Buscar por:"));
-    lbl6->setBuddy(cbbBuscarPor);
-    btn1 = Button(QStringLiteral("btn1"), QStringLiteral("Bucar"), pnlBusca);
-    auto* search = new QHBoxLayout(pnlBusca);
-    search->setContentsMargins(0, 4, 0, 4);
-    search->addWidget(chkDirection);
-    search->addSpacing(12);
-    search->addWidget(lbl6);
-    search->addWidget(cbbBuscarPor);
-    search->addWidget(btn1);
-    search->addStretch(1);
 
     // The results grid: its heading row is the view's header, its rows the model's.
     FResults = new TResultsTableModel(this);
-    stgResResultados = new QTableView(ClientArea());
-    stgResResultados->setObjectName(QStringLiteral("stgResResultados"));
-    stgResResultados->setAccessibleName(QStringLiteral("Resultados"));
     stgResResultados->setModel(FResults);
-    stgResResultados->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    stgResResultados->verticalHeader()->hide();
     stgResResultados->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    stgResResultados->verticalHeader()->setMinimumSectionSize(15);
-    stgResResultados->verticalHeader()->setDefaultSectionSize(15);
     // The drawn numbers and the bets are read whole: their columns are at least as wide as the
     // longest text they can hold (six drawn numbers; a bet of fifteen).
     const QFontMetrics metrics(stgResResultados->font());
@@ -282,13 +110,6 @@ TfrmConferencia::TfrmConferencia(QWidget* aParent, TLinks aLinks)
     const int widths[5] = {74, std::max(114, fits(6)), std::max(243, fits(15)), 138, 106};
     for (int column = 0; column < 5; ++column)
         stgResResultados->setColumnWidth(column, widths[column]);
-    stgResResultados->horizontalHeader()->setStretchLastSection(true);
-
-    auto* layout = new QVBoxLayout(ClientArea());
-    layout->setContentsMargins(8, 6, 8, 6);
-    layout->addWidget(pgcResultadosControle);
-    layout->addWidget(pnlBusca);
-    layout->addWidget(stgResResultados, 1);
 
     connect(btnResProcessar, &QPushButton::clicked, this, &TfrmConferencia::btnResProcessarClick);
     connect(btnPlay, &QPushButton::clicked, this, &TfrmConferencia::btnPlayClick);
@@ -331,20 +152,10 @@ bool TfrmConferencia::GroupsReady()
                          frmCadAposta->iGrupos(), frmCadAposta->iCheckeds());
 }
 
-void TfrmConferencia::ProgressClose()
-{
-    if (!FdlgProgress)
-        return;
-    FdlgProgress->close();
-    FdlgProgress->deleteLater();
-    FdlgProgress = nullptr;
-}
-
 void TfrmConferencia::ContestListFill()
 {
     FShow = true;
-    ProgressClose();
-    FdlgProgress = ProcessingDialogCreate(this);
+    ProcessingDialogOpen(FdlgProgress, this);
     FdlgProgress->set_iMin(0);
     FdlgProgress->set_iMax(100);
     FdlgProgress->set_iPosicao(0);
@@ -354,7 +165,7 @@ void TfrmConferencia::ContestListFill()
     if (!PumpWhenDue())
         return;
     if (!frmLancaRes) {
-        ProgressClose();
+        ProcessingDialogClose(FdlgProgress);
         return;
     }
     cxchkcomboConcursos->EntriesClear();
@@ -383,12 +194,12 @@ void TfrmConferencia::ContestListFill()
         if (FLinks.LancaResOpen)
             FLinks.LancaResOpen();
         FShow = false;
-        ProgressClose();
+        ProcessingDialogClose(FdlgProgress);
         return;
     }
     for (const TContestEntry& entry : fill.Entries)
         cxchkcomboConcursos->EntryAdd(entry.Description, entry.ShortDescription, entry.State);
-    ProgressClose();
+    ProcessingDialogClose(FdlgProgress);
 }
 
 void TfrmConferencia::ScreenReload()
@@ -623,7 +434,7 @@ void TfrmConferencia::Clear()
 void TfrmConferencia::Empty()
 {
     FClearPending = false;
-    ProgressClose();
+    ProcessingDialogClose(FdlgProgress);
     cxchkcomboConcursos->hidePopup();
     cxchkcomboConcursos->EntriesClear();
     FResults->Change([](TResultsModel& aRows) { aRows.Clear(); });

@@ -13,6 +13,7 @@
 
 #include "app/TfrmBasic.h"
 #include "lottery/TCheckEngine.h"
+#include "ui_TfrmConferencia.h"
 
 #include <QPointer>
 
@@ -20,23 +21,11 @@
 #include <functional>
 #include <vector>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-class QTabWidget;
-class QTableView;
-class TCheckCombo;
-class TLinkLabel;
 class TResultsTableModel;
 class TfrmDlgProgress;
 
-class TfrmConferencia : public TfrmBasic
+class TfrmConferencia : public TfrmBasic, public Ui::TfrmConferencia
 {
     Q_OBJECT
 public:
@@ -81,34 +70,8 @@ public:
     // events; 0 lets it after every contest (the tests act between contests).
     static void SetPumpInterval(int aMilliseconds);
 
-    QTabWidget* pgcResultadosControle;
-    QWidget* ts1;
-    QLabel* lbl2;
-    QPlainTextEdit* cxMemoNoticias;
-    QLabel* lbl1;
-    TCheckCombo* cxchkcomboConcursos;
+    // Made in code: a popup menu has no place in the Designer file of a plain widget.
     QMenu* pm1;
-    TLinkLabel* lblRecarregar;
-    QPushButton* btnResProcessar;
-    QLabel* lblPausado;
-    QProgressBar* pbBarResult;
-    QPushButton* btnPlay;
-    QPushButton* btnStop;
-    TLinkLabel* lblResLimpaGrade;
-    QWidget* ts2;
-    QGroupBox* grp1;
-    QLabel* lbl4;
-    QLineEdit* edtResultFileName;
-    QPushButton* btn2;
-    QPushButton* btnAbrirResultSalvo;
-    QLabel* lbl3;
-    QProgressBar* pbArmazena;
-    QWidget* pnlBusca;
-    QCheckBox* chkDirection;
-    QLabel* lbl6;
-    QComboBox* cbbBuscarPor;
-    QPushButton* btn1;
-    QTableView* stgResResultados;
 
     // The handlers.
     void btnResProcessarClick();
@@ -139,7 +102,6 @@ private:
     void RunControlsEnable(bool aEnable);
     std::array<bool, 6> SummaryLevels();
     std::vector<TBetGroup> CheckedGroups() const;
-    void ProgressClose();
     // Empties the screen now (Clear, once nothing is under way).
     void Empty();
 
