@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+TLinkLabel::TLinkLabel(QWidget* aParent) : TLinkLabel(QString(), aParent) {}
+
 TLinkLabel::TLinkLabel(const QString& aText, QWidget* aParent) : QLabel(aText, aParent)
 {
     setCursor(Qt::PointingHandCursor);

@@ -9,6 +9,8 @@ class TLinkLabel : public QLabel
 {
     Q_OBJECT
 public:
+    // The first is how a form file makes it; the caption then comes with the form's texts.
+    explicit TLinkLabel(QWidget* aParent = nullptr);
     explicit TLinkLabel(const QString& aText, QWidget* aParent = nullptr);
 
 Q_SIGNALS:
