@@ -1,19 +1,18 @@
 #pragma once
 
-// Desktop alerts: small frameless windows in a corner of the desktop with a header and a message,
-// which close by themselves after their display time. The alerts of one stack never cover one
-// another: they pile up from the bottom right corner of the desktop, and close up when one goes.
+// A desktop alert: a small frameless window in a corner of the desktop with a header and a
+// message, which closes by itself after its display time. The alerts of one stack (TAlertStack)
+// never cover one another.
+
+#include "support/TAlertStack.h"
 
 #include <QFrame>
-#include <QList>
-#include <QObject>
 #include <QPointer>
 
 #include <functional>
 
 class QLabel;
 class QTimer;
-class TAlertStack;
 
 class TDesktopAlert : public QFrame
 {
@@ -47,23 +46,4 @@ private:
     int FDisplayTime = 9400;
     QPointer<TAlertStack> FStack;
     std::function<void()> FOnMessageClick;
-};
-
-class TAlertStack : public QObject
-{
-    Q_OBJECT
-public:
-    explicit TAlertStack(QObject* aParent = nullptr);
-
-    // Puts aAlert on top of the pile of shown alerts on the desktop of aWindow.
-    void Place(TDesktopAlert* aAlert, QWidget* aWindow);
-    // aAlert has gone: the others close up.
-    void Remove(TDesktopAlert* aAlert);
-    QList<TDesktopAlert*> Shown() const;
-
-private:
-    void Arrange();
-
-    QList<QPointer<TDesktopAlert>> FShown; // bottom first
-    QRect FArea;
 };

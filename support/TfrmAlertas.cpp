@@ -6,14 +6,6 @@
 #include "util/Globals.h"
 #include "util/IniFile.h"
 
-#include <QDoubleSpinBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
-
 QPointer<TfrmAlertas> frmAlertas;
 
 namespace {
@@ -26,35 +18,8 @@ TfrmAlertas::TfrmAlertas(QWidget* aParent) : TfrmBasic(aParent)
     setWindowTitle(QStringLiteral("Alertas do sistema"));
     FrameTop1->Titulo->setText(QStringLiteral("Obrix System BR - Configuração do sistema de alertas"));
 
-    auto* group = new QGroupBox(QStringLiteral("Configurações de alerta"), ClientArea());
-    group->setObjectName(QStringLiteral("grpAlerta"));
-    edtHeaderText = new QLineEdit(group);
-    edtHeaderText->setObjectName(QStringLiteral("edtHeaderText"));
-    spinDuration = new QDoubleSpinBox(group);
-    spinDuration->setObjectName(QStringLiteral("spinDuration"));
-    spinDuration->setDecimals(0);
-    spinDuration->setRange(0, 1e9);
-    spinDuration->setAlignment(Qt::AlignRight);
-    cxBtnAceitar = new QPushButton(QStringLiteral("Aceitar"), group);
-    cxBtnAceitar->setObjectName(QStringLiteral("cxBtnAceitar"));
+    Ui::TfrmAlertas::setupUi(ClientArea());
     AlertStack = new TAlertStack(this);
-
-    auto* grid = new QGridLayout(group);
-    auto* headerLabel = new QLabel(QStringLiteral("Titulo básico"), group);
-    headerLabel->setBuddy(edtHeaderText);
-    auto* durationLabel = new QLabel(QStringLiteral("Tempo visível"), group);
-    durationLabel->setBuddy(spinDuration);
-    grid->addWidget(headerLabel, 0, 0);
-    grid->addWidget(edtHeaderText, 0, 1, 1, 2);
-    grid->addWidget(durationLabel, 1, 0);
-    grid->addWidget(spinDuration, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Milisegundos"), group), 1, 2);
-    grid->addWidget(cxBtnAceitar, 2, 2, Qt::AlignRight);
-    grid->setColumnStretch(1, 1);
-    auto* layout = new QVBoxLayout(ClientArea());
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->addWidget(group);
-    layout->addStretch(1);
     connect(cxBtnAceitar, &QPushButton::clicked, this, &TfrmAlertas::cxBtnAceitarClick);
 
     FInifileName = ExeFolder + QStringLiteral("Alertas.ini");

@@ -5,15 +5,13 @@
 // screen and kept in its stack so that its alerts never cover one another.
 
 #include "app/TfrmBasic.h"
+#include "support/TAlertStack.h"
+#include "ui_TfrmAlertas.h"
 
 #include <QPointer>
 
 #include <memory>
 
-class QDoubleSpinBox;
-class QLineEdit;
-class QPushButton;
-class TAlertStack;
 class TDesktopAlert;
 class TIniFile;
 
@@ -25,7 +23,8 @@ enum TAlertTypes
     talInformation
 };
 
-class TfrmAlertas : public TfrmBasic
+// The controls are those of TfrmAlertas.ui.
+class TfrmAlertas : public TfrmBasic, public Ui::TfrmAlertas
 {
     Q_OBJECT
 public:
@@ -36,9 +35,6 @@ public:
     // The caller sets the message and shows it.
     TDesktopAlert* CreateAlerta(TAlertTypes aTipo);
 
-    QLineEdit* edtHeaderText;
-    QDoubleSpinBox* spinDuration;
-    QPushButton* cxBtnAceitar;
     TAlertStack* AlertStack;
 
 private:

@@ -5,19 +5,15 @@
 // that the program keeps fixed). Read when the form is created; written by "Aceitar" and when the
 // form is destroyed. A changed documents folder takes effect at the next start.
 
+#include "ui_TfrmBasicConfig.h"
+
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
-class QButtonGroup;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QTextEdit;
 class TIniFile;
-class TLinkLabel;
 
 enum TSSenha
 {
@@ -26,7 +22,9 @@ enum TSSenha
     ssNone
 };
 
-class TfrmBasicConfig : public QWidget
+// The controls are those of TfrmBasicConfig.ui; FSSenhaItems holds the password-system items
+// with the ids of TSSenha.
+class TfrmBasicConfig : public QWidget, public Ui::TfrmBasicConfig
 {
     Q_OBJECT
 public:
@@ -49,16 +47,6 @@ public:
     void SetBackground();
     // Puts aLog on top of the information box.
     void IncLog(const QString& aLog);
-
-    QGroupBox* cxGrpSSenha;
-    QButtonGroup* FSSenhaItems;
-    TLinkLabel* lblbackground;
-    QLineEdit* edtPathBasicBG;
-    TLinkLabel* lblPersonalFolder;
-    QLineEdit* edtDocumentFolder;
-    QPushButton* btn1;
-    QPushButton* cxButton6;
-    QTextEdit* cxRichInformacoes;
 
 private:
     void btn1Click();

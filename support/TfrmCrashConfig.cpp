@@ -10,17 +10,7 @@
 #include "util/Globals.h"
 #include "util/IniFile.h"
 
-#include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QFile>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 QPointer<TfrmCrashConfig> frmCrashConfig;
 
@@ -28,19 +18,6 @@ namespace {
 const QString kGeral = QStringLiteral("Geral");
 const QString kSmtp = QStringLiteral("SMTP");
 
-QLineEdit* Edit(const char* aName, QWidget* aParent)
-{
-    auto* edit = new QLineEdit(aParent);
-    edit->setObjectName(QString::fromLatin1(aName));
-    return edit;
-}
-
-void AddRow(QFormLayout* aForm, const QString& aLabel, QLineEdit* aEdit)
-{
-    auto* label = new QLabel(aLabel, aEdit->parentWidget());
-    label->setBuddy(aEdit);
-    aForm->addRow(label, aEdit);
-}
 } // namespace
 
 TfrmCrashConfig::TfrmCrashConfig(QWidget* aParent) : TfrmBasic(aParent)
@@ -49,70 +26,8 @@ TfrmCrashConfig::TfrmCrashConfig(QWidget* aParent) : TfrmBasic(aParent)
     setWindowTitle(QStringLiteral("Configuração de Crash"));
     FrameTop1->Titulo->setText(QStringLiteral("Obrix System BR - Configuração do sistema de controle de crash"));
 
-    auto* storage = new QGroupBox(QStringLiteral("Tempo de armazenamento"), ClientArea());
-    storage->setObjectName(QStringLiteral("grpTempoArmazenamento"));
-    calcTempoArmazenagem = new QDoubleSpinBox(storage);
-    calcTempoArmazenagem->setObjectName(QStringLiteral("calcTempoArmazenagem"));
-    calcTempoArmazenagem->setAlignment(Qt::AlignRight);
-    calcTempoArmazenagem->setDecimals(2);
-    calcTempoArmazenagem->setRange(0, 36500);
-    calcTempoArmazenagem->setValue(7);
-    auto* storageRow = new QHBoxLayout(storage);
-    auto* daysLabel = new QLabel(QStringLiteral("Dias"), storage);
-    daysLabel->setBuddy(calcTempoArmazenagem);
-    storageRow->addWidget(calcTempoArmazenagem);
-    storageRow->addWidget(daysLabel);
-    storageRow->addStretch(1);
-
-    auto* memory = new QGroupBox(QStringLiteral("Memória de utilização"), ClientArea());
-    memory->setObjectName(QStringLiteral("grpMemoriaUtilizacao"));
-    chkReutilizaResposta = new QCheckBox(QStringLiteral("Reutilizar minhas respostas"), memory);
-    chkReutilizaResposta->setObjectName(QStringLiteral("chkReutilizaResposta"));
-    chkAvisoSempre = new QCheckBox(QStringLiteral("mesmo assim avisar"), memory);
-    chkAvisoSempre->setObjectName(QStringLiteral("chkAvisoSempre"));
-    chkAvisoSempre->setChecked(true);
-    auto* memoryColumn = new QVBoxLayout(memory);
-    memoryColumn->addWidget(chkReutilizaResposta);
-    memoryColumn->addWidget(chkAvisoSempre);
-
-    auto* feedback = new QGroupBox(QStringLiteral("Informações para FeedBack"), ClientArea());
-    feedback->setObjectName(QStringLiteral("grpFeedBack"));
-    edtNome = Edit("edtNome", feedback);
-    edtEmpresa = Edit("edtEmpresa", feedback);
-    edtEMail = Edit("edtEMail", feedback);
-    edtCC = Edit("edtCC", feedback);
-    edtCCO = Edit("edtCCO", feedback);
-    btnAceitar = new QPushButton(QStringLiteral("Aceitar"), feedback);
-    btnAceitar->setObjectName(QStringLiteral("btnAceitar"));
-    auto* feedbackForm = new QFormLayout(feedback);
-    AddRow(feedbackForm, QStringLiteral("Nome"), edtNome);
-    AddRow(feedbackForm, QStringLiteral("Empresa"), edtEmpresa);
-    AddRow(feedbackForm, QStringLiteral("e-Mail"), edtEMail);
-    AddRow(feedbackForm, QStringLiteral("CC"), edtCC);
-    AddRow(feedbackForm, QStringLiteral("CCO"), edtCCO);
-    feedbackForm->addRow(QString(), btnAceitar);
-
-    auto* server = new QGroupBox(QStringLiteral("Usar estas configurações para conectar"), ClientArea());
-    server->setObjectName(QStringLiteral("grpSMTP"));
-    cxtxtdtHost = Edit("cxtxtdtHost", server);
-    cxtxtdtusername = Edit("cxtxtdtusername", server);
-    cxtxtdtporta = Edit("cxtxtdtporta", server);
-    cxtxtdtsenha = Edit("cxtxtdtsenha", server);
-    cxtxtdtsenha->setEchoMode(QLineEdit::Password);
+    Ui::TfrmCrashConfig::setupUi(ClientArea());
     cxtxtdtsenha->setText(CrashDefaults::Password);
-    auto* serverForm = new QFormLayout(server);
-    AddRow(serverForm, QStringLiteral("Host"), cxtxtdtHost);
-    AddRow(serverForm, QStringLiteral("Username"), cxtxtdtusername);
-    AddRow(serverForm, QStringLiteral("Porta"), cxtxtdtporta);
-    AddRow(serverForm, QStringLiteral("Senha"), cxtxtdtsenha);
-
-    auto* grid = new QGridLayout(ClientArea());
-    grid->setContentsMargins(16, 16, 16, 16);
-    grid->addWidget(storage, 0, 0);
-    grid->addWidget(memory, 1, 0);
-    grid->addWidget(server, 2, 0);
-    grid->addWidget(feedback, 0, 1, 3, 1);
-    grid->setRowStretch(3, 1);
     connect(btnAceitar, &QPushButton::clicked, this, &TfrmCrashConfig::btnAceitarClick);
 
     FUserInfo = std::make_unique<TIniFile>(ExeFolder + QStringLiteral("frmCrashConfig.ini"));

@@ -7,15 +7,12 @@
 // enciphered, in a file only its owner may read (0600).
 
 #include "app/TfrmBasic.h"
+#include "ui_TfrmCrashConfig.h"
 
 #include <QPointer>
 
 #include <memory>
 
-class QCheckBox;
-class QDoubleSpinBox;
-class QLineEdit;
-class QPushButton;
 class TIniFile;
 
 // The defaults of the settings that name the maker: reserved example names, so that a program
@@ -29,7 +26,8 @@ inline const QString Port = QStringLiteral("26");
 inline const QString SupportPhone = QStringLiteral("Suporte Norvadel: (11) 5555-0100 (número de exemplo)");
 } // namespace CrashDefaults
 
-class TfrmCrashConfig : public TfrmBasic
+// The controls are those of TfrmCrashConfig.ui.
+class TfrmCrashConfig : public TfrmBasic, public Ui::TfrmCrashConfig
 {
     Q_OBJECT
 public:
@@ -43,20 +41,6 @@ public:
     void SaveSettings();
     // Removes the days of the program log older than calcTempoArmazenagem.
     void CheckLog();
-
-    QDoubleSpinBox* calcTempoArmazenagem;
-    QCheckBox* chkReutilizaResposta;
-    QCheckBox* chkAvisoSempre;
-    QLineEdit* edtNome;
-    QLineEdit* edtEmpresa;
-    QLineEdit* edtEMail;
-    QLineEdit* edtCC;
-    QLineEdit* edtCCO;
-    QPushButton* btnAceitar;
-    QLineEdit* cxtxtdtHost;
-    QLineEdit* cxtxtdtusername;
-    QLineEdit* cxtxtdtporta;
-    QLineEdit* cxtxtdtsenha;
 
 private:
     void btnAceitarClick();

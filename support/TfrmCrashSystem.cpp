@@ -7,17 +7,10 @@
 #include "support/TfrmCrashConfig.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QEventLoop>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressDialog>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 QPointer<TfrmCrashSystem> frmCrashSystem;
 
@@ -48,43 +41,11 @@ TfrmCrashSystem::TfrmCrashSystem(QWidget* aParent) : TfrmBaseDLG(aParent)
     setObjectName(QStringLiteral("frmCrashSystem"));
     setWindowTitle(QStringLiteral("Tratamento de Crash"));
 
-    MemoText = new QPlainTextEdit(Content());
-    MemoText->setObjectName(QStringLiteral("MemoText"));
-    MemoText->setAccessibleName(QStringLiteral("Relatório de crash"));
-    MemoText->setReadOnly(true);
-    MemoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Ui::TfrmCrashSystem::setupUi(Content());
+    FCrashResult->setId(cxGrpCrashResult0, 0);
+    FCrashResult->setId(cxGrpCrashResult1, 1);
+    FCrashResult->setId(cxGrpCrashResult2, 2);
     MemoText->setPlainText(DefaultText().join(QLatin1Char('\n')));
-
-    cxGrpCrashResult = new QGroupBox(QStringLiteral(" Resultado do box"), Content());
-    cxGrpCrashResult->setObjectName(QStringLiteral("cxGrpCrashResult"));
-    FCrashResult = new QButtonGroup(cxGrpCrashResult);
-    auto* choices = new QVBoxLayout(cxGrpCrashResult);
-    const QStringList captions = {QStringLiteral("Continuar"), QStringLiteral("Reiniciar"), QStringLiteral("Feedback")};
-    for (int i = 0; i < captions.size(); ++i) {
-        auto* choice = new QRadioButton(captions[i], cxGrpCrashResult);
-        choice->setObjectName(QStringLiteral("cxGrpCrashResult%1").arg(i));
-        FCrashResult->addButton(choice, i);
-        choices->addWidget(choice);
-    }
-    FCrashResult->button(2)->setChecked(true);
-    choices->addStretch(1);
-
-    cxButton1 = new QPushButton(QStringLiteral("OK"), Content());
-    cxButton1->setObjectName(QStringLiteral("cxButton1"));
-    btIgnorar = new QPushButton(QStringLiteral("Ignorar"), Content());
-    btIgnorar->setObjectName(QStringLiteral("btIgnorar"));
-
-    auto* body = new QHBoxLayout;
-    body->addWidget(MemoText, 1);
-    body->addWidget(cxGrpCrashResult);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cxButton1);
-    buttons->addWidget(btIgnorar);
-    auto* layout = new QVBoxLayout(Content()); // the content area comes without a layout
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(body, 1);
-    layout->addLayout(buttons);
 
     connect(cxButton1, &QPushButton::clicked, this, &TfrmCrashSystem::btnFeedBackClick);
     connect(btIgnorar, &QPushButton::clicked, this, &TfrmCrashSystem::btIgnorarClick);

@@ -6,18 +6,17 @@
 
 #include "app/TfrmBaseDLG.h"
 #include "support/TSmtpClient.h"
+#include "ui_TfrmCrashSystem.h"
 
 #include <QPointer>
 
 #include <functional>
 
-class QButtonGroup;
-class QGroupBox;
-class QPlainTextEdit;
-class QPushButton;
 class TfrmAlertas;
 
-class TfrmCrashSystem : public TfrmBaseDLG
+// The controls are those of TfrmCrashSystem.ui; FCrashResult gives the choices the ids 0
+// "Continuar", 1 "Reiniciar" and 2 "Feedback".
+class TfrmCrashSystem : public TfrmBaseDLG, public Ui::TfrmCrashSystem
 {
     Q_OBJECT
 public:
@@ -41,11 +40,6 @@ public:
     bool FeedBack(const QString& aAssunto, const QString& aTitulo, const QStringList& aMessage, const QString& aTo,
                   const QString& aCC, const QString& aCCO, int aPrioridade, bool aConfirm, const QString& aAnexoUsr);
 
-    QPlainTextEdit* MemoText;
-    QGroupBox* cxGrpCrashResult;
-    QButtonGroup* FCrashResult; // ids 0 "Continuar", 1 "Reiniciar", 2 "Feedback"
-    QPushButton* cxButton1;
-    QPushButton* btIgnorar;
     TSmtpClient IdSMTP;
 
     // Called for "Reiniciar" and "Continuar"; this program sets neither.

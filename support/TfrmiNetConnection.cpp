@@ -3,30 +3,16 @@
 #include "app/Dialogs.h"
 #include "app/TFrameTop.h"
 #include "lottery/TContestDownload.h"
-#include "support/TAnalogClock.h"
-#include "support/TAnimatedPicture.h"
-#include "support/TDigitalClock.h"
-#include "support/TIndicatorLight.h"
 #include "support/TMyException.h"
 #include "support/TThreadInternet.h"
 #include "util/Clock.h"
 #include "util/Globals.h"
 #include "util/IniFile.h"
 
-#include <QCheckBox>
 #include <QDeadlineTimer>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QTextCursor>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -37,15 +23,6 @@ const QString kSection = QStringLiteral("CheckCom");
 // The address earlier versions wrote when the user had set none: it names no real server, and is
 // read as no address of the user's own.
 const QString kFormerDefaultURL = QStringLiteral("http://www.norvadel.example/");
-
-QSpinBox* Spinner(const char* aName, QWidget* aParent)
-{
-    auto* spin = new QSpinBox(aParent);
-    spin->setObjectName(QString::fromLatin1(aName));
-    spin->setRange(1, 15);
-    spin->setValue(1);
-    return spin;
-}
 
 int Minutes(double aValue)
 {
@@ -59,74 +36,7 @@ TfrmiNetConnection::TfrmiNetConnection(QWidget* aParent) : TfrmBasic(aParent)
     setWindowTitle(QStringLiteral("Controle de conexão com a internet"));
     FrameTop1->Titulo->setText(QStringLiteral("Obrix System BR - Configuração de checagem de comunicação"));
 
-    auto* states = new QGroupBox(ClientArea());
-    gifInternet = new TAnimatedPicture(states);
-    gifInternet->setObjectName(QStringLiteral("gifInternet"));
-    gifInternet->setAccessibleName(QStringLiteral("Internet"));
-    gifNetwork = new TAnimatedPicture(states);
-    gifNetwork->setObjectName(QStringLiteral("gifNetwork"));
-    gifNetwork->setAccessibleName(QStringLiteral("Rede"));
-    jvld1 = new TIndicatorLight(states);
-    jvld1->setObjectName(QStringLiteral("jvld1"));
-    jvld1->setAccessibleName(QStringLiteral("Checagem"));
-    cxclck1 = new TAnalogClock(states);
-    cxclck1->setObjectName(QStringLiteral("cxclck1"));
-    jvclck1 = new TDigitalClock(states);
-    jvclck1->setObjectName(QStringLiteral("jvclck1"));
-    auto* statesRow = new QHBoxLayout(states);
-    statesRow->addWidget(gifNetwork);
-    statesRow->addWidget(gifInternet);
-    statesRow->addWidget(jvld1);
-    statesRow->addStretch(1);
-    statesRow->addWidget(cxclck1);
-    statesRow->addWidget(jvclck1);
-
-    MemoConection = new QPlainTextEdit(ClientArea());
-    MemoConection->setObjectName(QStringLiteral("MemoConection"));
-    MemoConection->setAccessibleName(QStringLiteral("Log de conexão"));
-    MemoConection->setReadOnly(true);
-    MemoConection->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-
-    auto* settings = new QGroupBox(ClientArea());
-    cxspinInternet = Spinner("cxspinInternet", settings);
-    cxspinLan = Spinner("cxspinLan", settings);
-    cxchckbxInternetAuto = new QCheckBox(QStringLiteral("Internet checagem automática"), settings);
-    cxchckbxInternetAuto->setObjectName(QStringLiteral("cxchckbxInternetAuto"));
-    cxchckbxInternetAuto->setChecked(true);
-    btnInternetManual = new QPushButton(QStringLiteral("Checar agora"), settings);
-    btnInternetManual->setObjectName(QStringLiteral("btnInternetManual"));
-    btnInternetManual->setEnabled(false);
-    cxtxtdtURL = new QLineEdit(settings);
-    cxtxtdtURL->setObjectName(QStringLiteral("cxtxtdtURL"));
-    cxtxtdtURL->setPlaceholderText(QStringLiteral("Automático (estado da rede do sistema)"));
-    cxtxtdtURL->setToolTip(QStringLiteral("Em branco, vale o estado da rede informado pelo sistema; quando o sistema "
-                                          "não sabe dizer, tenta-se o servidor de onde se baixam os resultados."));
-    btnBtnAceitar = new QPushButton(QStringLiteral("Aceitar"), settings);
-    btnBtnAceitar->setObjectName(QStringLiteral("btnBtnAceitar"));
-    auto* grid = new QGridLayout(settings);
-    const auto label = [settings](const QString& aText, QWidget* aBuddy) {
-        auto* text = new QLabel(aText, settings);
-        text->setBuddy(aBuddy);
-        return text;
-    };
-    grid->addWidget(label(QStringLiteral("Checar internet a cada "), cxspinInternet), 0, 0);
-    grid->addWidget(cxspinInternet, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Minuto(s)"), settings), 0, 2);
-    grid->addWidget(label(QStringLiteral("Checar rede a cada "), cxspinLan), 1, 0);
-    grid->addWidget(cxspinLan, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Minuto(s)"), settings), 1, 2);
-    grid->addWidget(cxchckbxInternetAuto, 2, 0, 1, 2);
-    grid->addWidget(btnInternetManual, 2, 2);
-    grid->addWidget(label(QStringLiteral("URL de checagem"), cxtxtdtURL), 3, 0);
-    grid->addWidget(cxtxtdtURL, 3, 1, 1, 2);
-    grid->addWidget(btnBtnAceitar, 4, 2);
-
-    auto* layout = new QVBoxLayout(ClientArea());
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->addWidget(new QLabel(QStringLiteral("Controle de conexão com a internet"), ClientArea()));
-    layout->addWidget(states);
-    layout->addWidget(settings);
-    layout->addWidget(MemoConection, 1);
+    Ui::TfrmiNetConnection::setupUi(ClientArea());
 
     tmrNetwork = new QTimer(this);
     tmrNetwork->setObjectName(QStringLiteral("tmrNetwork"));

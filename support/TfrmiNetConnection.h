@@ -12,26 +12,19 @@
 // it at most CloseWait milliseconds: the program never waits for the network to close.
 
 #include "app/TfrmBasic.h"
+#include "ui_TfrmiNetConnection.h"
 
 #include <QList>
 #include <QPointer>
 
 #include <memory>
 
-class QCheckBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QSpinBox;
 class QTimer;
-class TAnalogClock;
-class TAnimatedPicture;
-class TDigitalClock;
-class TIndicatorLight;
 class TIniFile;
 class TThreadInternet;
 
-class TfrmiNetConnection : public TfrmBasic
+// The controls are those of TfrmiNetConnection.ui; the timers are made with the screen.
+class TfrmiNetConnection : public TfrmBasic, public Ui::TfrmiNetConnection
 {
     Q_OBJECT
 public:
@@ -51,18 +44,6 @@ public:
     // Throws EInOutError when CheckLan.ini cannot be written.
     void SaveSettings();
 
-    TAnimatedPicture* gifInternet;
-    TAnimatedPicture* gifNetwork;
-    TIndicatorLight* jvld1;
-    QPlainTextEdit* MemoConection;
-    QSpinBox* cxspinInternet;
-    QSpinBox* cxspinLan;
-    QCheckBox* cxchckbxInternetAuto;
-    QPushButton* btnInternetManual;
-    QLineEdit* cxtxtdtURL;
-    QPushButton* btnBtnAceitar;
-    TAnalogClock* cxclck1;
-    TDigitalClock* jvclck1;
     QTimer* tmrNetwork;
     QTimer* tmrInternet;
 

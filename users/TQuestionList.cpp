@@ -14,6 +14,9 @@ TQuestionList::TQuestionList(QWidget* aParent) : QListWidget(aParent)
         item->setCheckState(Qt::Unchecked);
     }
     FirstQuestionCheck();
+    // Measuring a row lays the items out at once. Laid out at the small size of a new child, the
+    // list would take scroll bars that it keeps when it grows; at its own preferred size it needs none.
+    resize(sizeHint());
     // Every question shows, and no more room is taken.
     setFixedHeight(sizeHintForRow(0) * count() + 2 * frameWidth() + 4);
     connect(this, &QListWidget::itemChanged, this, &TQuestionList::lst1ClickCheck);

@@ -2,7 +2,6 @@
 
 #include "app/Dialogs.h"
 #include "app/TFrameTop.h"
-#include "app/TLinkLabel.h"
 #include "app/TfrmPrincipal.h"
 #include "support/TMyException.h"
 #include "users/TLogins.h"
@@ -13,27 +12,11 @@
 #include "util/SafeFile.h"
 #include "util/TextUtils.h"
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QVBoxLayout>
-
 QPointer<TfrmLogin> frmLogin;
 
 namespace {
 const QString kLogar = QStringLiteral("Logar");
 const QString kSair = QStringLiteral("Sair");
-
-QListWidget* AddList(QVBoxLayout* aLayout, const QString& aName)
-{
-    auto* list = new QListWidget;
-    list->setObjectName(aName);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    aLayout->addWidget(list);
-    return list;
-}
 } // namespace
 
 TfrmLogin::TfrmLogin(QWidget* aParent) : TfrmBasic(aParent)
@@ -42,41 +25,13 @@ TfrmLogin::TfrmLogin(QWidget* aParent) : TfrmBasic(aParent)
     setWindowTitle(QStringLiteral("Login"));
     setAccessibleName(windowTitle());
     FrameTop1->Titulo->setText(QStringLiteral("Login"));
+    // A side bar tab stays for the whole run: no close button.
+    FrameTop1->btnCloseForm->hide();
     resize(217, 559);
-
-    QVBoxLayout* body = SideBarBody(this);
-    QVBoxLayout* logonLayout = SideBarGroup(QStringLiteral(" Logon "), body);
-    edtLoginName = LabeledEdit(logonLayout, QStringLiteral("Nome de login *"), QStringLiteral("edtLoginName"));
-    edtLoginEmpresa = LabeledEdit(logonLayout, QStringLiteral("Empresa"), QStringLiteral("edtLoginEmpresa"));
-    edtLoginEMail = LabeledEdit(logonLayout, QStringLiteral("e-Mail"), QStringLiteral("edtLoginEMail"));
-    edtLoginSenha = LabeledEdit(logonLayout, QStringLiteral("Senha *"), QStringLiteral("edtLoginSenha"));
-    edtLoginSenha->setEchoMode(QLineEdit::Password);
+    Ui::TfrmLogin::setupUi(ClientArea());
     edtLoginSenha->setText(kSenhaPlaceholder);
-
-    btnLogar = new QPushButton(kLogar);
-    btnLogar->setObjectName(QStringLiteral("btnLogar"));
-    logonLayout->addWidget(btnLogar);
-    lblEsqueciSenha = new TLinkLabel(QStringLiteral("Esqueci a senha"));
-    lblEsqueciSenha->setObjectName(QStringLiteral("lblEsqueciSenha"));
-    lblEsqueciSenha->setEnabled(false);
-    lblNaoRegistrado = new TLinkLabel(QStringLiteral("Não sou registrado"));
-    lblNaoRegistrado->setObjectName(QStringLiteral("lblNaoRegistrado"));
-    lblEditarPerfil = new TLinkLabel(QStringLiteral("Editar meu perfil"));
-    lblEditarPerfil->setObjectName(QStringLiteral("lblEditarPerfil"));
-    lblEditarPerfil->setEnabled(false);
-    chkErrar3 = new QCheckBox(QStringLiteral("Errar 3x recuperar a senha"));
-    chkErrar3->setObjectName(QStringLiteral("chkErrar3"));
-    chkErrar3->setChecked(true);
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{lblEsqueciSenha, lblNaoRegistrado, lblEditarPerfil, chkErrar3})
-        logonLayout->addWidget(widget);
-
-    QVBoxLayout* usersLayout = SideBarGroup(QStringLiteral(" Usuários "), body, 1);
-    cxLstBoxListaUltimosUsrs = AddList(usersLayout, QStringLiteral("cxLstBoxListaUltimosUsrs"));
-    // Five rows show; the list never holds more.
+    // Five rows show, in whatever font the system gives; the list never holds more.
     cxLstBoxListaUltimosUsrs->setMaximumHeight(5 * cxLstBoxListaUltimosUsrs->fontMetrics().height() + 12);
-    cxLstBoxListaUsuario = AddList(usersLayout, QStringLiteral("cxLstBoxListaUsuario"));
-    cxLstBoxListaUsuario->setMinimumHeight(120);
 
     connect(btnLogar, &QPushButton::clicked, this, &TfrmLogin::btnLogarClick);
     connect(cxLstBoxListaUltimosUsrs, &QListWidget::itemClicked, this, &TfrmLogin::cxLstBoxListaUsuarioClick);

@@ -10,21 +10,21 @@
 // or the registration or recovery tab comes forward.
 
 #include "app/TfrmBasic.h"
+#include "ui_TfrmLogin.h"
 
 #include <QPointer>
 #include <QStringList>
 
 #include <memory>
 
-class QCheckBox;
-class QLineEdit;
-class QListWidget;
 class QListWidgetItem;
-class QPushButton;
-class TLinkLabel;
 class TLogins;
 
-class TfrmLogin : public TfrmBasic
+// The controls are those of TfrmLogin.ui. As on every side bar tab, they sit in a body that scrolls
+// when the side bar is smaller than the form, so that no control is squeezed out of reach, and
+// their groups may be narrower than their titles, so that a narrow side bar needs no sideways
+// scrolling.
+class TfrmLogin : public TfrmBasic, public Ui::TfrmLogin
 {
     Q_OBJECT
 public:
@@ -36,18 +36,6 @@ public:
     bool LoginOK(const QString& aLogin);
     // Re-reads Logins.inx and refills both lists.
     void ReloadLogins();
-
-    QLineEdit* edtLoginName;
-    QLineEdit* edtLoginEmpresa;
-    QLineEdit* edtLoginEMail;
-    QLineEdit* edtLoginSenha;
-    QPushButton* btnLogar;
-    TLinkLabel* lblEsqueciSenha;
-    TLinkLabel* lblNaoRegistrado;
-    TLinkLabel* lblEditarPerfil;
-    QCheckBox* chkErrar3;
-    QListWidget* cxLstBoxListaUltimosUsrs;
-    QListWidget* cxLstBoxListaUsuario;
 
 Q_SIGNALS:
     // After a successful login and after a logout; aSender is this form.

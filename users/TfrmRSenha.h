@@ -8,32 +8,22 @@
 // drops it, so the next attempt reads the file again.
 
 #include "app/TfrmBasic.h"
+#include "ui_TfrmRSenha.h"
 
 #include <QPointer>
 
 #include <memory>
 
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-class QTextEdit;
 class TLogins;
-class TQuestionList;
 
-class TfrmRSenha : public TfrmBasic
+// The controls are those of TfrmRSenha.ui, in a scrolling body as on the login tab; cxtxtdtEmail
+// is the box of the login name.
+class TfrmRSenha : public TfrmBasic, public Ui::TfrmRSenha
 {
     Q_OBJECT
 public:
     explicit TfrmRSenha(QWidget* aParent = nullptr);
     ~TfrmRSenha() override;
-
-    QLineEdit* cxtxtdtEmail; // the login name
-    QLineEdit* cxtxtdtResposta;
-    TQuestionList* lst1;
-    QCheckBox* chkMostrarSenha;
-    QLineEdit* cxtxtdtSenha;
-    QPushButton* btnRecuperar;
-    QTextEdit* cxrchdtResultados;
 
 protected:
     void FormClose() override;

@@ -5,17 +5,10 @@
 #include "app/TextBox.h"
 #include "support/TMyException.h"
 #include "users/TLogins.h"
-#include "users/TQuestionList.h"
 #include "users/TfrmLogin.h"
 #include "users/UserRules.h"
 #include "users/UserScreens.h"
 #include "util/Globals.h"
-
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTextEdit>
-#include <QVBoxLayout>
 
 QPointer<TfrmRegLogin> frmRegLogin;
 
@@ -27,37 +20,9 @@ TfrmRegLogin::TfrmRegLogin(QWidget* aParent) : TfrmBasic(aParent)
     FrameTop1->Titulo->setText(QStringLiteral("Registro de Login"));
     resize(213, 618);
 
-    QVBoxLayout* body = SideBarBody(this);
-    QVBoxLayout* formLayout = SideBarGroup(QStringLiteral(" Formulário de Registro de Login"), body);
-    cxtxtdtNome = LabeledEdit(formLayout, QStringLiteral("Nome de login *"), QStringLiteral("cxtxtdtNome"));
-    cxtxtdtEmpresa = LabeledEdit(formLayout, QStringLiteral("Empresa *"), QStringLiteral("cxtxtdtEmpresa"));
-    cxtxtdtemail = LabeledEdit(formLayout, QStringLiteral("e-Mail *"), QStringLiteral("cxtxtdtemail"));
-    cxtxtdtSenha = LabeledEdit(formLayout, QStringLiteral("Senha *"), QStringLiteral("cxtxtdtSenha"));
-    cxtxtdtSenhaAgain =
-        LabeledEdit(formLayout, QStringLiteral("Repita a Senha *"), QStringLiteral("cxtxtdtSenhaAgain"));
-    for (QLineEdit* password : {cxtxtdtSenha, cxtxtdtSenhaAgain}) {
-        password->setEchoMode(QLineEdit::Password);
-        password->setText(kSenhaPlaceholder);
-    }
-    auto* questionLabel = new QLabel(QStringLiteral("Pergunta Secreta *"));
-    lst1 = new TQuestionList;
-    questionLabel->setBuddy(lst1);
-    formLayout->addWidget(questionLabel);
-    formLayout->addWidget(lst1);
-    cxtxtdtResposta = LabeledEdit(formLayout, QStringLiteral("Resposta *"), QStringLiteral("cxtxtdtResposta"));
-    btnRegistrar = new QPushButton(QStringLiteral("Registrar"));
-    btnRegistrar->setObjectName(QStringLiteral("btnRegistrar"));
-    formLayout->addWidget(btnRegistrar);
-    lblNaoConsigo = new QLabel(QStringLiteral("Porque não consigo registrar-me"));
-    lblNaoConsigo->setObjectName(QStringLiteral("lblNaoConsigo"));
-    lblNaoConsigo->setWordWrap(true);
-    lblNaoConsigo->setStyleSheet(QStringLiteral("color: #1a4fd6; text-decoration: underline;"));
-    formLayout->addWidget(lblNaoConsigo);
-
-    QVBoxLayout* resultsLayout = SideBarGroup(QStringLiteral(" Resultados "), body, 1);
-    cxrchdtResultados = ResultsBoxCreate(nullptr);
-    cxrchdtResultados->setMinimumHeight(120);
-    resultsLayout->addWidget(cxrchdtResultados);
+    // A side bar tab stays for the whole run: no close button.
+    FrameTop1->btnCloseForm->hide();
+    Ui::TfrmRegLogin::setupUi(ClientArea());
 
     connect(btnRegistrar, &QPushButton::clicked, this, &TfrmRegLogin::btnRegistrarClick);
 

@@ -11,20 +11,17 @@
 // only when every check passes.
 
 #include "app/TfrmBasic.h"
+#include "ui_TfrmRegLogin.h"
 
 #include <QPointer>
 #include <QStringList>
 
 #include <memory>
 
-class QLineEdit;
-class QLabel;
-class QPushButton;
-class QTextEdit;
 class TLogins;
-class TQuestionList;
 
-class TfrmRegLogin : public TfrmBasic
+// The controls are those of TfrmRegLogin.ui, in a scrolling body as on the login tab.
+class TfrmRegLogin : public TfrmBasic, public Ui::TfrmRegLogin
 {
     Q_OBJECT
 public:
@@ -43,17 +40,6 @@ public:
     void Inicializa(const QString& aTipo);
     // Empties the name, company, e-mail, both password and answer boxes.
     void Clear();
-
-    QLineEdit* cxtxtdtNome;
-    QLineEdit* cxtxtdtEmpresa;
-    QLineEdit* cxtxtdtemail;
-    QLineEdit* cxtxtdtSenha;
-    QLineEdit* cxtxtdtSenhaAgain;
-    TQuestionList* lst1;
-    QLineEdit* cxtxtdtResposta;
-    QPushButton* btnRegistrar;
-    QLabel* lblNaoConsigo;
-    QTextEdit* cxrchdtResultados;
 
 protected:
     void FormShow() override;
