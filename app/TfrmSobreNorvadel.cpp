@@ -22,7 +22,12 @@ TfrmSobreNorvadel::TfrmSobreNorvadel(QWidget* aParent) : TFrmSobre(aParent)
         "erro: guarde seus jogos em grupos, lance os concursos e deixe o programa contar os acertos.\n\n"
         "Sua opinião faz o programa melhorar. Conte o que funcionou, o que faltou e o que atrapalhou.\n\n"
         "Atenção: a atualização interrompe o programa em uso. Por isso, depois de uma atualização, o "
-        "relatório de falha pode aparecer na próxima abertura; é esperado."));
+        "relatório de falha pode aparecer na próxima abertura; é esperado.\n\n"
+        "O Norvadel é software livre: você pode redistribuí-lo e modificá-lo sob os termos da Licença "
+        "Pública Geral GNU (GPL), versão 3 ou (a seu critério) qualquer versão posterior, publicada pela "
+        "Free Software Foundation. Ele é distribuído na esperança de ser útil, mas SEM NENHUMA GARANTIA. "
+        "O texto da licença acompanha o programa (no pacote instalado, em /usr/share/doc/norvadel/copyright "
+        "e /usr/share/common-licenses/GPL-3)."));
     PageSobre->layout()->addWidget(cxMemoNoticias);
 
     cxMemo1 = new QPlainTextEdit(PageColaboradores);
