@@ -2,6 +2,19 @@
 # `cmake --install` puts under /usr. The libraries it depends on are read from the binaries by
 # dpkg-shlibdeps (package dpkg-dev), so the list follows the build. Included by the top-level
 # CMakeLists.txt.
+#
+# `lintian --pedantic` finds no error and no warning in the package (tests/install checks it). The
+# notes it still prints, and why they stay:
+# - binary-has-unneeded-section .comment (both programs): CPack strips the programs with a plain
+#   `strip`, which keeps the compiler's version note; the C library's start files bring the same
+#   note, so only a separate strip pass could remove it, for no gain to the user.
+# - package-contains-documentation-outside-usr-share-doc (usr/share/norvadel/ajuda/index.html): the
+#   user guide is no package document but the program's own help, which "Ajuda" shows in its help
+#   window; the program looks it up in its data folder.
+# - spelling-error-in-binary Coments (norvadel): the version item the program looks up is spelled
+#   "Coments" on purpose, so that the item "Comments" is not found (util/VersionInfo.h).
+# - spelling-error-in-binary excede (norvadel): a Portuguese word ("Valor excede o limite..."),
+#   not a misspelt English one.
 
 # The package's documents: the licence in the machine-readable form Debian reads, and CHANGELOG.md
 # as the changelog of a package built from its own sources (changelog.gz), in the form of a Debian
@@ -14,7 +27,7 @@ add_custom_command(OUTPUT changelog.gz
                            -P ${PROJECT_SOURCE_DIR}/cmake/DebianChangelog.cmake
                    COMMAND gzip -9nf changelog
                    DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/cmake/DebianChangelog.cmake
-                   WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+                   WORKING_DIRECTORY ${PROJECT_BINARY_DIR} VERBATIM)
 add_custom_target(norvadel-changelog ALL DEPENDS changelog.gz)
 install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/norvadel)
 
