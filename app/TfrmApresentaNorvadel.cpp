@@ -1,6 +1,7 @@
 #include "app/TfrmApresentaNorvadel.h"
 
 #include "app/Dialogs.h"
+#include "app/TfrmAjuda.h"
 #include "app/TFrameTop.h"
 #include "app/TLinkLabel.h"
 #include "app/TResultsTableModel.h"
@@ -158,18 +159,21 @@ void TfrmApresentaNorvadel::lbl2Click()
 
 void TfrmApresentaNorvadel::lbl3Click()
 {
-    // The help is the file "Norvadel.chm" when the program folder holds one; otherwise the user
-    // guide ajuda/index.html, beside the executable or in the installed data folder. The desktop
-    // opens it: the guide in the browser.
+    // The help is the file "Norvadel.chm" when the program folder holds one, opened by the
+    // desktop; otherwise the user guide ajuda/index.html, beside the executable or in the installed
+    // data folder, shown in the program's own help window (no browser needed).
     const QString guide = QStringLiteral("ajuda/index.html");
-    QString help = ExeFolder + QStringLiteral("Norvadel.chm");
-    if (!QFileInfo::exists(help))
-        help = ResourceFind(ResourceFolders, guide);
+    const QString chm = ExeFolder + QStringLiteral("Norvadel.chm");
+    if (QFileInfo::exists(chm)) {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(chm)))
+            Dialogs::Message(this, QStringLiteral("Não foi possível abrir a ajuda: ") + chm);
+        return;
+    }
+    const QString help = ResourceFind(ResourceFolders, guide);
     if (help.isEmpty()) {
         const QString expected = QDir(ResourceFolders.value(0, ExeFolder)).filePath(guide);
         Dialogs::Message(this, QStringLiteral("Arquivo de ajuda não encontrado: ") + expected);
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
-        Dialogs::Message(this, QStringLiteral("Não foi possível abrir a ajuda: ") + help);
+    TfrmAjuda::Show(this, help);
 }

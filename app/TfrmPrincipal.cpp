@@ -106,7 +106,7 @@ TfrmPrincipal::TfrmPrincipal(const TStartConfig& aConfig, QWidget* aParent) : QM
         frmAlertas = new TfrmAlertas(this);
         frmAlertas->hide();
         // The log is named before the crash settings purge its old days.
-        LogFileName = ExeFolder + QStringLiteral("Log.log");
+        LogFileName = StateFolder() + QStringLiteral("Log.log");
         frmCrashConfig = new TfrmCrashConfig(this);
         frmCrashConfig->hide();
         frmiNetConnection = new TfrmiNetConnection(this);
@@ -183,9 +183,16 @@ void TfrmPrincipal::resizeEvent(QResizeEvent* aEvent)
     PanelsPlace();
 }
 
+QString TfrmPrincipal::StateFolder() const
+{
+    return FConfig.StateFolder.isEmpty()
+               ? ExeFolder
+               : TrailingChar(QDir::fromNativeSeparators(FConfig.StateFolder), QLatin1Char('/'), true);
+}
+
 void TfrmPrincipal::CrashMarkerCheck()
 {
-    const QString fileName = ExeFolder + QStringLiteral("Crash.ini");
+    const QString fileName = StateFolder() + QStringLiteral("Crash.ini");
     if (!QFileInfo::exists(fileName)) {
         FIniCrash = std::make_unique<TIniFile>(fileName);
         FIniCrash->WriteBool(kCrashSection, QStringLiteral("First"), true);

@@ -32,7 +32,8 @@ class TfrmStyle;
 // Where the program runs: the real folders for the program, temporary ones for tests.
 struct TStartConfig
 {
-    QString ProgramFolder;   // the program's own files: INI files, Crash.ini, Log.log, Norvadel.chm
+    QString ProgramFolder;   // the program's own files: INI files, Norvadel.chm
+    QString StateFolder;     // Crash.ini and Log.log; empty: the program folder
     QString DocumentsFolder; // the user's documents folder, used until the basic settings name another
     // Where the read-only resources (bg.jpg, the help) are looked up, in order; empty: the program
     // folder alone.
@@ -118,6 +119,8 @@ protected:
 private:
     void PanelsPlace();
     void CrashMarkerCheck();
+    // The folder of Crash.ini and Log.log, ending with the separator.
+    QString StateFolder() const;
     // The previous run did not end in order: the newest day of the log goes to the crash report.
     void CrashReportShow();
     // A close requested by the desktop shows no message: the ones it could not show are kept

@@ -31,15 +31,15 @@ void RequireReadable(const QString& aFileName)
 TCliCommand InxCommand()
 {
     TCliCommand command;
-    command.Usages = {QStringLiteral("inx resave IN OUT"), QStringLiteral("inx dump FILE [--key NOME]")};
+    command.Usages = {QStringLiteral("inx resave ORIGEM DESTINO"), QStringLiteral("inx dump ARQUIVO [--key NOME]")};
     command.Description =
-        QStringLiteral("resave carrega o arquivo INX IN e o grava em OUT na forma canônica.\n"
-                       "dump mostra a árvore do arquivo INX FILE: seções, headers, chaves, mults e comentários.");
+        QStringLiteral("resave carrega o arquivo INX ORIGEM e o grava em DESTINO na forma canônica.\n"
+                       "dump mostra a árvore do arquivo INX ARQUIVO: seções, headers, chaves, mults e comentários.");
     command.Options = {QCommandLineOption(QStringLiteral("key"),
                                           QStringLiteral("com dump, decifra as linhas cifradas dos mults com a\n"
                                                          "primeira palavra de NOME"),
                                           QStringLiteral("NOME"))};
-    command.Usage = QStringLiteral("uso: inx resave IN OUT | inx dump FILE [--key NOME]");
+    command.Usage = QStringLiteral("uso: inx resave ORIGEM DESTINO | inx dump ARQUIVO [--key NOME]");
     command.MissingValue = QStringLiteral("%1 precisa de um nome");
     return command;
 }
@@ -47,7 +47,7 @@ TCliCommand InxCommand()
 int Resave(const QStringList& aArgs)
 {
     if (aArgs.size() != 2)
-        throw CliError(QStringLiteral("uso: inx resave IN OUT"));
+        throw CliError(QStringLiteral("uso: inx resave ORIGEM DESTINO"));
     const QString& in = aArgs[0];
     const QString& out = aArgs[1];
     RequireReadable(in);
@@ -143,7 +143,7 @@ private:
 int Dump(const QStringList& aArgs, const std::optional<QString>& aKeyName)
 {
     if (aArgs.size() != 1)
-        throw CliError(QStringLiteral("uso: inx dump FILE [--key NOME]"));
+        throw CliError(QStringLiteral("uso: inx dump ARQUIVO [--key NOME]"));
     const QString& fileName = aArgs.first();
     const QString keyName = aKeyName.value_or(QString());
     const bool decipher = aKeyName.has_value();
@@ -189,7 +189,7 @@ int RunInx(const QStringList& aArgs)
     const bool keyGiven = parser.isSet(QStringLiteral("key"));
     if (command == u"resave") {
         if (keyGiven)
-            throw CliError(QStringLiteral("uso: inx resave IN OUT"));
+            throw CliError(QStringLiteral("uso: inx resave ORIGEM DESTINO"));
         return Resave(args.mid(1));
     }
     if (command == u"dump")

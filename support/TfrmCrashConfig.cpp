@@ -110,8 +110,9 @@ void TfrmCrashConfig::SaveSettings()
 
 void TfrmCrashConfig::CheckLog()
 {
-    // The log's own path, whether or not the main window has named it yet.
-    ::CheckLog(ExeFolder + QStringLiteral("Log.log"), calcTempoArmazenagem->value(), Now());
+    // The log the main window named (before it creates this screen): in the state folder of an
+    // installed copy, beside the settings otherwise.
+    ::CheckLog(calcTempoArmazenagem->value());
 }
 
 void TfrmCrashConfig::btnAceitarClick()

@@ -63,6 +63,8 @@ public:
         return Folder.filePath(QStringLiteral("program/")) + aFile;
     }
     QString Documents() const { return Folder.filePath(QStringLiteral("documents")); }
+    // Where the window keeps Log.log and Crash.ini, as an installed copy; empty: the program folder.
+    QString StateFolder;
 
     // Writes aText into a file of the program folder before the start.
     void ProgramFile(const QString& aFile, const QByteArray& aText) const
@@ -90,6 +92,7 @@ public:
         QDir().mkpath(Documents());
         TStartConfig config;
         config.ProgramFolder = Program();
+        config.StateFolder = StateFolder;
         config.DocumentsFolder = Documents();
         config.SplashDelay = 0;
         Window = std::make_unique<TfrmPrincipalNorvadel>(config);

@@ -10,6 +10,7 @@
 #include "app/TPictureBox.h"
 #include "app/TWinSessionManager.h"
 #include "app/TWorkScreens.h"
+#include "app/TfrmAjuda.h"
 #include "app/TfrmApresentaNorvadel.h"
 #include "app/TLinkLabel.h"
 #include "app/TfrmLeftBarNorvadel.h"
@@ -54,6 +55,7 @@ private Q_SLOTS:
     void runMarker();
     void logHasStartAndCloseEntries();
     void failingStartIsLoggedAndGoesOn();
+    void logAndRunMarkerInTheStateFolder();
     void dataFolder_data();
     void dataFolder();
     void dataFolderThatCannotBeMadeIsLogged();
@@ -84,6 +86,8 @@ private Q_SLOTS:
     void aboutAndHelpLinks();
     void helpOpensTheGuideOrTheChm_data();
     void helpOpensTheGuideOrTheChm();
+    void helpWindowFollowsLinks();
+    void helpWindowHandsWebAddressesToTheDesktop();
     void enterMovesTheFocusLikeTab();
     void endRequestClosesInOrder();
     void desktopCloseAfterFailedSaveAsksNothing();
@@ -127,6 +131,26 @@ public:
 
 public Q_SLOTS:
     void Open(const QUrl& aUrl) { Files.append(aUrl.toLocalFile()); }
+};
+
+// Takes the addresses of aScheme the program asks the desktop to open, until Stop.
+class TOpenedUrls : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TOpenedUrls(const QString& aScheme) : FScheme(aScheme)
+    {
+        QDesktopServices::setUrlHandler(FScheme, this, "Open");
+    }
+    ~TOpenedUrls() override { Stop(); }
+    void Stop() { QDesktopServices::unsetUrlHandler(FScheme); }
+    QStringList Urls;
+
+public Q_SLOTS:
+    void Open(const QUrl& aUrl) { Urls.append(aUrl.toString()); }
+
+private:
+    QString FScheme;
 };
 } // namespace
 
@@ -219,6 +243,32 @@ void TestMainWindow::failingStartIsLoggedAndGoesOn()
     QVERIFY(frmApresentaNorvadel && frmApresentaNorvadel->isVisible());
     shell.Close();
     QCOMPARE(shell.IniValue(QStringLiteral("Crash.ini"), QStringLiteral("Crash"), QStringLiteral("Crashed")), "0");
+}
+
+void TestMainWindow::logAndRunMarkerInTheStateFolder()
+{
+    // An installed copy: the settings in the program folder, the log and the run marker apart.
+    TShell shell;
+    shell.StateFolder = shell.Program(QStringLiteral("../estado"));
+    QVERIFY(QDir().mkpath(shell.StateFolder));
+    WriteAll(shell.StateFolder + QStringLiteral("/Crash.ini"), "[Crash]\r\nFirst=0\r\nCrashed=1\r\n");
+    WriteAll(shell.StateFolder + QStringLiteral("/Log.log"),
+             "[10/12/2026]\r\n22:10:00-Exception=Ocorreu uma exceção\r\nErro externo.\r\n[9/12/2026]\r\n"
+             "08:00:00-OK=Inicialização de aplicativo\r\n\r\n");
+    TfrmPrincipalNorvadel* window = shell.Start();
+    QVERIFY(window->iCrashDetected());
+    QCOMPARE(CrashLogLines, QStringList({"[10/12/2026]", "22:10:00-Exception=Ocorreu uma exceção", "Erro externo."}));
+    shell.Close();
+    QCOMPARE(TIniFile(shell.StateFolder + QStringLiteral("/Crash.ini"))
+                 .ReadString(QStringLiteral("Crash"), QStringLiteral("Crashed"), QStringLiteral("<none>")),
+             "0");
+    const QString log = QString::fromUtf8(ReadAll(shell.StateFolder + QStringLiteral("/Log.log")));
+    QVERIFY2(log.contains(QStringLiteral("-OK=Inicialização de aplicativo")) &&
+                 log.contains(QStringLiteral("22:10:00-Exception=Ocorreu uma exceção")),
+             qPrintable(log));
+    QVERIFY(!QFile::exists(shell.Program(QStringLiteral("Crash.ini"))));
+    QVERIFY(!QFile::exists(shell.Program(QStringLiteral("Log.log"))));
+    QVERIFY(QFile::exists(shell.Program(QStringLiteral("BasicConfig.ini"))));
 }
 
 void TestMainWindow::dataFolder_data()
@@ -770,15 +820,21 @@ void TestMainWindow::aboutAndHelpLinks()
     TShell shell;
     shell.Start();
     QString caption;
+    QString news;
     QTimer::singleShot(0, [&] {
         if (auto* about = qobject_cast<TfrmSobreNorvadel*>(QApplication::activeModalWidget())) {
             caption = about->windowTitle();
+            news = about->cxMemoNoticias->toPlainText();
             QTest::mouseClick(about->btnAtualizar, Qt::LeftButton);
             about->reject();
         }
     });
     QTest::mouseClick(frmApresentaNorvadel->lbl2, Qt::LeftButton);
     QCOMPARE(caption, "Sobre - Norvadel");
+    // The licence the program is given under.
+    QVERIFY2(news.contains(QStringLiteral("Licença Pública Geral GNU (GPL), versão 3 ou (a seu critério) qualquer "
+                                          "versão posterior")),
+             qPrintable(news));
     QTest::mouseClick(frmApresentaNorvadel->lbl3, Qt::LeftButton);
     QCOMPARE(shell.Answers->Messages,
              QStringList({"Não implementado nesta versão",
@@ -789,24 +845,26 @@ void TestMainWindow::helpOpensTheGuideOrTheChm_data()
 {
     QTest::addColumn<QStringList>("files"); // "program/..." or "data/..." (the installed data folder)
     QTest::addColumn<QString>("opened");
+    QTest::addColumn<bool>("byTheDesktop"); // else in the help window
     QTest::newRow("the guide beside the program")
-        << QStringList{"program/ajuda/index.html", "data/ajuda/index.html"} << "program/ajuda/index.html";
-    QTest::newRow("the installed guide") << QStringList{"data/ajuda/index.html"} << "data/ajuda/index.html";
+        << QStringList{"program/ajuda/index.html", "data/ajuda/index.html"} << "program/ajuda/index.html" << false;
+    QTest::newRow("the installed guide") << QStringList{"data/ajuda/index.html"} << "data/ajuda/index.html" << false;
     QTest::newRow("a Norvadel.chm in the program folder")
-        << QStringList{"program/Norvadel.chm", "data/ajuda/index.html"} << "program/Norvadel.chm";
+        << QStringList{"program/Norvadel.chm", "data/ajuda/index.html"} << "program/Norvadel.chm" << true;
 }
 
 void TestMainWindow::helpOpensTheGuideOrTheChm()
 {
     QFETCH(QStringList, files);
     QFETCH(QString, opened);
+    QFETCH(bool, byTheDesktop);
     TShell shell;
     const auto path = [&](const QString& aFile) {
         return QDir::cleanPath(shell.Program(QStringLiteral("../") + aFile));
     };
     for (const QString& file : files) {
         QVERIFY(QDir().mkpath(QFileInfo(path(file)).path()));
-        WriteAll(path(file), "<html></html>");
+        WriteAll(path(file), "<html><body><h1>Guia do usuário</h1></body></html>");
     }
     shell.Start();
     // As an installed copy looks: the program folder first, then the data folder.
@@ -814,7 +872,103 @@ void TestMainWindow::helpOpensTheGuideOrTheChm()
     TOpenedFiles desktop;
     QTest::mouseClick(frmApresentaNorvadel->lbl3, Qt::LeftButton);
     QCOMPARE(shell.Answers->Messages, QStringList());
-    QCOMPARE(desktop.Files, QStringList{path(opened)});
+    QCOMPARE(desktop.Files, byTheDesktop ? QStringList{path(opened)} : QStringList());
+    // The guide needs no browser: the program shows it in a window of its own.
+    QCOMPARE(bool(frmAjuda), !byTheDesktop);
+    if (byTheDesktop)
+        return;
+    QTRY_VERIFY(frmAjuda->isVisible());
+    QCOMPARE(frmAjuda->windowTitle(), "Ajuda do Norvadel");
+    QCOMPARE(frmAjuda->txtAjuda->source(), QUrl::fromLocalFile(path(opened)));
+    QVERIFY(frmAjuda->txtAjuda->toPlainText().contains(QStringLiteral("Guia do usuário")));
+    // A second press brings the same window to the front.
+    QPointer<TfrmAjuda> first = frmAjuda.data();
+    QTest::mouseClick(frmApresentaNorvadel->lbl3, Qt::LeftButton);
+    QCOMPARE(frmAjuda.data(), first.data());
+    shell.Close();
+    QTRY_VERIFY(!first);
+}
+
+void TestMainWindow::helpWindowFollowsLinks()
+{
+    // A guide of two pages with a picture, as the installed one is laid out.
+    QTemporaryDir folder;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QVERIFY(picture.save(folder.filePath(QStringLiteral("tela.png"))));
+    WriteAll(folder.filePath(QStringLiteral("index.html")),
+             "<html><body><h1>Início do guia</h1><p><img src=\"tela.png\"></p>"
+             "<p><a href=\"outra.html#fim\">Outra página</a></p></body></html>");
+    WriteAll(folder.filePath(QStringLiteral("outra.html")),
+             "<html><body><h1>Outra página</h1><p id=\"fim\">Fim da outra página.</p></body></html>");
+    QWidget owner;
+    TfrmAjuda* help = TfrmAjuda::Show(&owner, folder.filePath(QStringLiteral("index.html")));
+    const auto closeHelp = qScopeGuard([] { delete frmAjuda.data(); });
+    QTRY_VERIFY(help->isVisible());
+
+    // The picture beside the page is shown.
+    const QVariant image = help->txtAjuda->document()->resource(
+        QTextDocument::ImageResource, QUrl::fromLocalFile(folder.filePath(QStringLiteral("tela.png"))));
+    QVERIFY2(image.isValid() && (!image.value<QImage>().isNull() || !image.value<QPixmap>().isNull()),
+             "the picture of the page was not loaded");
+
+    // Tab reaches the link, Enter follows it; "Voltar" comes back and "Início" returns to the start.
+    QVERIFY(!help->btnVoltar->isEnabled());
+    help->txtAjuda->setFocus();
+    QTest::keyClick(help->txtAjuda, Qt::Key_Tab);
+    QTest::keyClick(help->txtAjuda, Qt::Key_Return);
+    QCOMPARE(help->txtAjuda->source(),
+             QUrl::fromLocalFile(folder.filePath(QStringLiteral("outra.html"))).resolved(QUrl(QStringLiteral("#fim"))));
+    QVERIFY(help->txtAjuda->toPlainText().contains(QStringLiteral("Fim da outra página.")));
+    QVERIFY(help->btnVoltar->isEnabled());
+    QTest::mouseClick(help->btnVoltar, Qt::LeftButton);
+    QCOMPARE(help->txtAjuda->source(), QUrl::fromLocalFile(folder.filePath(QStringLiteral("index.html"))));
+    QVERIFY(help->btnAvancar->isEnabled());
+    QTest::mouseClick(help->btnAvancar, Qt::LeftButton);
+    QTest::mouseClick(help->btnInicio, Qt::LeftButton);
+    QCOMPARE(help->txtAjuda->source(), QUrl::fromLocalFile(folder.filePath(QStringLiteral("index.html"))));
+}
+
+void TestMainWindow::helpWindowHandsWebAddressesToTheDesktop()
+{
+    QTemporaryDir folder;
+    WriteAll(folder.filePath(QStringLiteral("index.html")),
+             "<html><body><p><a href=\"https://loterias.example/megasena\">Página da loteria</a></p></body></html>");
+    auto answers = std::make_shared<Dialogs::TScriptedHandler>();
+    Dialogs::SetHandler(answers);
+    QWidget owner;
+    TfrmAjuda* help = TfrmAjuda::Show(&owner, folder.filePath(QStringLiteral("index.html")));
+    const auto cleanUp = qScopeGuard([] {
+        delete frmAjuda.data();
+        Dialogs::SetHandler(nullptr);
+    });
+    const auto follow = [&] {
+        help->txtAjuda->setFocus();
+        QTest::keyClick(help->txtAjuda, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(help->txtAjuda, Qt::Key_Tab);
+        QTest::keyClick(help->txtAjuda, Qt::Key_Return);
+    };
+
+    // A desktop that opens it: the address goes there, and the guide stays.
+    TOpenedUrls desktop(QStringLiteral("https"));
+    follow();
+    QCOMPARE(desktop.Urls, QStringList{QStringLiteral("https://loterias.example/megasena")});
+    QCOMPARE(answers->Messages, QStringList());
+    QCOMPARE(help->txtAjuda->source(), QUrl::fromLocalFile(folder.filePath(QStringLiteral("index.html"))));
+
+    // No browser at all (nothing on the PATH to open it with): a message says so.
+    desktop.Stop();
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        browser.isNull() ? qunsetenv("BROWSER") : qputenv("BROWSER", browser);
+    });
+    qputenv("PATH", "");
+    qunsetenv("BROWSER");
+    follow();
+    QCOMPARE(answers->Messages,
+             QStringList{QStringLiteral("Não foi possível abrir o endereço: https://loterias.example/megasena")});
 }
 
 void TestMainWindow::enterMovesTheFocusLikeTab()

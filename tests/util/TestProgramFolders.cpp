@@ -1,10 +1,12 @@
-// Where the program keeps its own files: the executable's folder or the configuration folder, and
-// where it finds its read-only resources.
+// Where the program keeps its own files: the executable's folder or the configuration folder, the
+// state folder of the log and the run marker, and where it finds its read-only resources.
 
 #include "util/ProgramFolders.h"
 #include "tests/TestFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +18,11 @@ private Q_SLOTS:
     void programFolder_data();
     void programFolder();
     void configFolderThatCannotBeCreated();
+    void stateFilesOfAnEarlierVersionMove_data();
+    void stateFilesOfAnEarlierVersionMove();
+    void stateFolderOfTheUser_data();
+    void stateFolderOfTheUser();
+    void buildCopyKeepsItsStateBesideTheExecutable();
     void resourceLookupOrder();
 
 private:
@@ -45,6 +52,7 @@ void TestProgramFolders::programFolder()
     const QString exe = Path(QStringLiteral("prefixo/bin"));
     const QString data = Path(QStringLiteral("prefixo/share/norvadel"));
     const QString config = Path(QStringLiteral("casa/.config/Norvadel"));
+    const QString state = Path(QStringLiteral("casa/.local/state/Norvadel"));
     QVERIFY(QDir().mkpath(exe));
     if (installed)
         QVERIFY(QDir().mkpath(data));
@@ -52,9 +60,12 @@ void TestProgramFolders::programFolder()
         QVERIFY(SetMode(exe, 0555));
 
     const TProgramFolders folders =
-        ProgramFoldersChoose(exe + u'/', config, exe + QStringLiteral("/../share/norvadel"));
+        ProgramFoldersChoose(exe + u'/', config, exe + QStringLiteral("/../share/norvadel"), state);
     SetMode(exe, 0755);
     QCOMPARE(folders.ProgramFolder, inConfig ? config : exe);
+    // The log and the run marker: beside the executable with the settings, or in the state folder.
+    QCOMPARE(folders.StateFolder, inConfig ? state : exe);
+    QCOMPARE(QFileInfo(state).isDir(), inConfig);
     QCOMPARE(folders.ResourceFolders, QStringList({exe, data}));
     QCOMPARE(folders.Error, QString());
     // The configuration folder is made on the first start of a copy that needs it, and only then.
@@ -85,6 +96,118 @@ void TestProgramFolders::configFolderThatCannotBeCreated()
     QCOMPARE(folders.ProgramFolder, config);
     QVERIFY2(folders.Error.contains(config) && folders.Error.contains(QStringLiteral("Permission denied")),
              qPrintable(folders.Error));
+}
+
+void TestProgramFolders::stateFilesOfAnEarlierVersionMove_data()
+{
+    QTest::addColumn<QString>("stateLog");    // Log.log already in the state folder; empty: none
+    QTest::addColumn<int>("stateFolderMode"); // the state folder made beforehand with this mode; 0: not made
+    QTest::addColumn<bool>("moved");          // the state folder is used
+    QTest::newRow("first start after the move") << QString() << 0 << true;
+    QTest::newRow("a newer log in the state folder stays") << QStringLiteral("novo") << 0700 << true;
+    QTest::newRow("state folder not writable") << QString() << 0500 << false;
+}
+
+void TestProgramFolders::stateFilesOfAnEarlierVersionMove()
+{
+    QFETCH(QString, stateLog);
+    QFETCH(int, stateFolderMode);
+    QFETCH(bool, moved);
+    if (stateFolderMode == 0500)
+        REQUIRE_FILE_MODES();
+    QVERIFY(FDir.isValid());
+    const QString exe = Path(QStringLiteral("usr/bin"));
+    const QString config = Path(QStringLiteral("antiga/.config/Norvadel"));
+    const QString state = Path(QStringLiteral("antiga/.local/state/Norvadel"));
+    const auto cleanUp = qScopeGuard([&] {
+        SetMode(state, 0755);
+        QDir(Path(QStringLiteral("antiga"))).removeRecursively();
+        QDir(Path(QStringLiteral("usr"))).removeRecursively();
+    });
+    QVERIFY(QDir().mkpath(exe));
+    QVERIFY(QDir().mkpath(Path(QStringLiteral("usr/share/norvadel"))));
+    // What an earlier version left with the settings.
+    QVERIFY(QDir().mkpath(config));
+    WriteAll(config + QStringLiteral("/Log.log"), "[9/12/2026]\r\n08:00:00-OK=Inicialização de aplicativo\r\n\r\n");
+    WriteAll(config + QStringLiteral("/Crash.ini"), "[Crash]\r\nFirst=0\r\nCrashed=1\r\n");
+    WriteAll(config + QStringLiteral("/BasicConfig.ini"), "[Basic]\r\n");
+    const QByteArray oldLog = ReadAll(config + QStringLiteral("/Log.log"));
+    if (stateFolderMode != 0) {
+        QVERIFY(QDir().mkpath(state));
+        if (!stateLog.isEmpty())
+            WriteAll(state + QStringLiteral("/Log.log"), stateLog.toUtf8());
+        QVERIFY(SetMode(state, stateFolderMode));
+    }
+
+    const TProgramFolders folders =
+        ProgramFoldersChoose(exe, config, Path(QStringLiteral("usr/share/norvadel")), state);
+    SetMode(state, 0755);
+    QCOMPARE(folders.ProgramFolder, config);
+    QCOMPARE(folders.StateFolder, moved ? state : config);
+    QCOMPARE(folders.Error.isEmpty(), moved);
+    // The settings stay where they are.
+    QVERIFY(QFile::exists(config + QStringLiteral("/BasicConfig.ini")));
+    QVERIFY(!QFile::exists(state + QStringLiteral("/BasicConfig.ini")));
+    if (!moved) {
+        // Nothing is lost: the run marker and the log are used where they are, and the reason told.
+        QVERIFY2(folders.Error.contains(QStringLiteral("Permission denied")), qPrintable(folders.Error));
+        QCOMPARE(ReadAll(config + QStringLiteral("/Log.log")), oldLog);
+        QVERIFY(QFile::exists(config + QStringLiteral("/Crash.ini")));
+        return;
+    }
+    QCOMPARE(ReadAll(state + QStringLiteral("/Crash.ini")), QByteArray("[Crash]\r\nFirst=0\r\nCrashed=1\r\n"));
+    QVERIFY(!QFile::exists(config + QStringLiteral("/Crash.ini")));
+    if (stateLog.isEmpty()) {
+        QCOMPARE(ReadAll(state + QStringLiteral("/Log.log")), oldLog);
+        QVERIFY(!QFile::exists(config + QStringLiteral("/Log.log")));
+    } else {
+        QCOMPARE(ReadAll(state + QStringLiteral("/Log.log")), stateLog.toUtf8());
+        QCOMPARE(ReadAll(config + QStringLiteral("/Log.log")), oldLog);
+    }
+}
+
+void TestProgramFolders::stateFolderOfTheUser_data()
+{
+    QTest::addColumn<QByteArray>("xdgStateHome"); // "-": unset
+    QTest::addColumn<QString>("expected");        // relative to the temporary folder
+    QTest::newRow("XDG_STATE_HOME unset") << QByteArray("-") << "casa/.local/state/Norvadel";
+    QTest::newRow("XDG_STATE_HOME set") << FDir.filePath(QStringLiteral("estado")).toLocal8Bit() << "estado/Norvadel";
+    QTest::newRow("XDG_STATE_HOME relative, so ignored") << QByteArray("estado") << "casa/.local/state/Norvadel";
+}
+
+void TestProgramFolders::stateFolderOfTheUser()
+{
+    QFETCH(QByteArray, xdgStateHome);
+    QFETCH(QString, expected);
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray oldState = qgetenv("XDG_STATE_HOME");
+    const QString name = QCoreApplication::applicationName();
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", home);
+        oldState.isNull() ? qunsetenv("XDG_STATE_HOME") : qputenv("XDG_STATE_HOME", oldState);
+        QCoreApplication::setApplicationName(name);
+    });
+    QCoreApplication::setApplicationName(QStringLiteral("Norvadel"));
+    qputenv("HOME", Path(QStringLiteral("casa")).toLocal8Bit());
+    if (xdgStateHome == "-")
+        qunsetenv("XDG_STATE_HOME");
+    else
+        qputenv("XDG_STATE_HOME", xdgStateHome);
+    QCOMPARE(StateFolderOfUser(), Path(expected));
+}
+
+void TestProgramFolders::buildCopyKeepsItsStateBesideTheExecutable()
+{
+    // This test's own executable is a build copy: nothing goes to the user's folders.
+    const QByteArray oldState = qgetenv("XDG_STATE_HOME");
+    const auto restore =
+        qScopeGuard([&] { oldState.isNull() ? qunsetenv("XDG_STATE_HOME") : qputenv("XDG_STATE_HOME", oldState); });
+    const QString state = Path(QStringLiteral("estado-da-compilacao"));
+    qputenv("XDG_STATE_HOME", state.toLocal8Bit());
+    const TProgramFolders folders = ProgramFoldersOfExecutable();
+    QCOMPARE(folders.ProgramFolder, QCoreApplication::applicationDirPath());
+    QCOMPARE(folders.StateFolder, QCoreApplication::applicationDirPath());
+    QVERIFY(!QFileInfo::exists(state));
 }
 
 void TestProgramFolders::resourceLookupOrder()
