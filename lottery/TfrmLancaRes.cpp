@@ -353,15 +353,10 @@ void TfrmLancaRes::btnResAddClick()
     if (FBusy)
         return;
     const QStringList boxes = Boxes();
-    const QString problem = ContestBoxesProblem(boxes);
-    if (!problem.isEmpty()) {
-        // The message names the box; the first box at fault takes the focus.
+    if (const auto problem = ContestBoxesProblem(boxes)) {
+        // The box at fault takes the focus.
         QLineEdit* numbers[] = {cxtxtdt1, cxtxtdt2, cxtxtdt3, cxtxtdt4, cxtxtdt5, cxtxtdt6};
-        QWidget* focus = cxtxtdt1;
-        for (int i = 0; i < 6; ++i)
-            if (problem.startsWith(QStringLiteral("Resultado, caixa %1:").arg(i + 1)))
-                focus = numbers[i];
-        Refuse(problem, focus);
+        Refuse(problem.Text, problem.Where >= 0 ? numbers[problem.Where] : cxtxtdt1);
         return;
     }
     QString value = edtResVPago->text();
