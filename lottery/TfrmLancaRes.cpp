@@ -18,10 +18,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFontMetrics>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,26 +30,10 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
-#include <limits>
 
 QPointer<TfrmLancaRes> frmLancaRes;
-
-namespace {
-
-QLineEdit* NumberBox(const QString& aName, int aIndex, QWidget* aParent)
-{
-    auto* box = new QLineEdit(aParent);
-    box->setObjectName(aName);
-    box->setMaxLength(2);
-    box->setAccessibleName(QStringLiteral("Resultado %1").arg(aIndex));
-    box->setMaximumWidth(40);
-    return box;
-}
-
-} // namespace
 
 TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
 {
@@ -66,111 +47,23 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
                                "resultados (*.xlsx);;Todos os arquivos (*)"),
                 QStringLiteral("txt")};
 
-    jvRichEdtLinkMega = new TLinkBox(ClientArea());
-    jvRichEdtLinkMega->setObjectName(QStringLiteral("jvRichEdtLinkMega"));
-    jvRichEdtLinkMega->setAccessibleName(QStringLiteral("Link dos resultados"));
-    jvRichEdtLinkMega->setMaximumHeight(80);
-
-    cxgrpbx1 = new QGroupBox(QStringLiteral(" Lançar Resultados "), ClientArea());
-    cxgrpbx1->setObjectName(QStringLiteral("cxgrpbx1"));
+    Ui::TfrmLancaRes::setupUi(ClientArea());
     cxgrpbx1->installEventFilter(this);
-
-    seResConcurso = new QSpinBox(cxgrpbx1);
-    seResConcurso->setObjectName(QStringLiteral("seResConcurso"));
-    // A contest number has at most five digits.
-    seResConcurso->setRange(1, 99999);
-    seResConcurso->setValue(1216);
-    lbl1 = new QLabel(QStringLiteral("Concurso"), cxgrpbx1);
-    lbl1->setObjectName(QStringLiteral("lbl1"));
-    lbl1->setBuddy(seResConcurso);
-    seResConcurso->setAccessibleName(lbl1->text());
-
-    lbl2 = new QLabel(QStringLiteral("Resultado (separe com ;)"), cxgrpbx1);
-    lbl2->setObjectName(QStringLiteral("lbl2"));
-    cxtxtdt1 = NumberBox(QStringLiteral("cxtxtdt1"), 1, cxgrpbx1);
-    cxtxtdt2 = NumberBox(QStringLiteral("cxtxtdt2"), 2, cxgrpbx1);
-    cxtxtdt3 = NumberBox(QStringLiteral("cxtxtdt3"), 3, cxgrpbx1);
-    cxtxtdt4 = NumberBox(QStringLiteral("cxtxtdt4"), 4, cxgrpbx1);
-    cxtxtdt5 = NumberBox(QStringLiteral("cxtxtdt5"), 5, cxgrpbx1);
-    cxtxtdt6 = NumberBox(QStringLiteral("cxtxtdt6"), 6, cxgrpbx1);
-    lbl2->setBuddy(cxtxtdt1);
-    cxtxtdt1->setAutoFillBackground(true);
-    lbl5 = new QLabel(QStringLiteral("6"), cxgrpbx1);
-    lbl5->setObjectName(QStringLiteral("lbl5"));
-    lbl5->setBuddy(cxtxtdt6);
-
-    lbl3 = new QLabel(QStringLiteral("Valor pago"), cxgrpbx1);
-    lbl3->setObjectName(QStringLiteral("lbl3"));
-    edtResVPago = new QLineEdit(cxgrpbx1);
-    edtResVPago->setObjectName(QStringLiteral("edtResVPago"));
-    edtResVPago->setAccessibleName(lbl3->text());
-    lbl3->setBuddy(edtResVPago);
-    connect(edtResVPago, &QLineEdit::editingFinished, this, &TfrmLancaRes::edtResVPagoExit);
-
-    lbl4 = new QLabel(QStringLiteral("Ganhadores"), cxgrpbx1);
-    lbl4->setObjectName(QStringLiteral("lbl4"));
-    seResGanhadores = new QSpinBox(cxgrpbx1);
-    seResGanhadores->setObjectName(QStringLiteral("seResGanhadores"));
-    seResGanhadores->setRange(0, std::numeric_limits<int>::max());
-    seResGanhadores->setValue(0);
-    seResGanhadores->setAccessibleName(lbl4->text());
     seResGanhadores->installEventFilter(this);
-    lbl4->setBuddy(seResGanhadores);
-
-    btnResAdd = new QPushButton(QStringLiteral("Adicionar"), cxgrpbx1);
-    btnResAdd->setObjectName(QStringLiteral("btnResAdd"));
+    connect(edtResVPago, &QLineEdit::editingFinished, this, &TfrmLancaRes::edtResVPagoExit);
     connect(btnResAdd, &QPushButton::clicked, this, &TfrmLancaRes::btnResAddClick);
-    btnLoadFromFile = new QPushButton(QStringLiteral("Carregar do arquivo"), cxgrpbx1);
-    btnLoadFromFile->setObjectName(QStringLiteral("btnLoadFromFile"));
     connect(btnLoadFromFile, &QPushButton::clicked, this, &TfrmLancaRes::btnLoadFromFileClick);
-    btnBaixarResultados = new QPushButton(QStringLiteral("Baixar resultados"), cxgrpbx1);
-    btnBaixarResultados->setObjectName(QStringLiteral("btnBaixarResultados"));
-    btnBaixarResultados->setToolTip(QStringLiteral("Baixa a planilha de resultados da Mega-Sena e importa os concursos "
-                                                   "que faltam na lista"));
     connect(btnBaixarResultados, &QPushButton::clicked, this, &TfrmLancaRes::btnBaixarResultadosClick);
     // Nothing goes to the network until the button is pressed.
     FDownload = new TContestDownload(this);
     connect(FDownload, &TContestDownload::Progress, this, &TfrmLancaRes::DownloadProgress);
     connect(FDownload, &TContestDownload::Finished, this, &TfrmLancaRes::DownloadFinished);
 
-    lblProgress = new QLabel(cxgrpbx1);
-    lblProgress->setObjectName(QStringLiteral("lblProgress"));
-    jvGradPBar1 = new QProgressBar(cxgrpbx1);
-    jvGradPBar1->setObjectName(QStringLiteral("jvGradPBar1"));
-    jvGradPBar1->setAccessibleName(QStringLiteral("Progresso"));
-    jvGradPBar1->setTextVisible(false);
-
-    auto* boxes = new QGridLayout(cxgrpbx1);
-    boxes->addWidget(lbl1, 0, 0);
-    boxes->addWidget(seResConcurso, 1, 0);
-    boxes->addWidget(lbl2, 0, 1, 1, 5);
-    QLineEdit* numbers[] = {cxtxtdt1, cxtxtdt2, cxtxtdt3, cxtxtdt4, cxtxtdt5, cxtxtdt6};
-    for (int i = 0; i < 6; ++i)
-        boxes->addWidget(numbers[i], 1, 1 + i);
-    boxes->addWidget(lbl5, 0, 6);
-    boxes->addWidget(lbl3, 0, 7);
-    boxes->addWidget(edtResVPago, 1, 7);
-    boxes->addWidget(lbl4, 0, 8);
-    boxes->addWidget(seResGanhadores, 1, 8);
-    boxes->addWidget(btnResAdd, 1, 9);
-    boxes->addWidget(btnLoadFromFile, 1, 10);
-    boxes->addWidget(btnBaixarResultados, 1, 11);
-    boxes->addWidget(lblProgress, 2, 0, 1, 4);
-    boxes->addWidget(jvGradPBar1, 2, 4, 1, 8);
-    boxes->setColumnStretch(12, 1);
-
     FModel = new TContestTableModel(FGrid, this);
     connect(FModel, &TContestTableModel::EditRefused, this,
             [this](const QString& aReason) { Dialogs::Message(this, aReason); });
     connect(FModel, &TContestTableModel::Edited, this, &TfrmLancaRes::GridChanged);
-    stgResults = new QTableView(ClientArea());
-    stgResults->setObjectName(QStringLiteral("stgResults"));
-    stgResults->setAccessibleName(QStringLiteral("Concursos"));
     stgResults->setModel(FModel);
-    stgResults->verticalHeader()->hide();
-    stgResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    stgResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    stgResults->horizontalHeader()->setStretchLastSection(true);
     // The drawn numbers and the prize values are read whole.
     const QFontMetrics metrics(stgResults->font());
     const int padding = 2 * stgResults->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
@@ -180,20 +73,6 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
     stgResults->setColumnWidth(
         2, std::max(140, metrics.horizontalAdvance(PrizeValueShown(QStringLiteral("999999999,99"))) + padding));
     stgResults->setColumnWidth(3, 90);
-
-    jvRichEdtImport = new QPlainTextEdit(ClientArea());
-    jvRichEdtImport->setObjectName(QStringLiteral("jvRichEdtImport"));
-    jvRichEdtImport->setAccessibleName(QStringLiteral("Arquivo importado"));
-    jvRichEdtImport->setReadOnly(true);
-    jvRichEdtImport->setLineWrapMode(QPlainTextEdit::NoWrap);
-
-    auto* lists = new QHBoxLayout;
-    lists->addWidget(stgResults, 3);
-    lists->addWidget(jvRichEdtImport, 2);
-    auto* layout = new QVBoxLayout(ClientArea());
-    layout->addWidget(jvRichEdtLinkMega);
-    layout->addWidget(cxgrpbx1);
-    layout->addLayout(lists, 1);
 
     connect(jvRichEdtLinkMega, &TLinkBox::anchorClicked, this, &TfrmLancaRes::jvRichEdtLinkMegaURLClick);
     connect(jvRichEdtLinkMega, &TLinkBox::QueryAcceptData, this, &TfrmLancaRes::jvRichEdtLinkMegaQueryAcceptData);

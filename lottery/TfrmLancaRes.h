@@ -17,6 +17,7 @@
 #include "lottery/TContestTableModel.h"
 #include "lottery/TLinkBox.h"
 #include "store/InxDamage.h"
+#include "ui_TfrmLancaRes.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -24,20 +25,12 @@
 #include <memory>
 #include <vector>
 
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-class QSpinBox;
-class QTableView;
 class QTimer;
 class TContestDownload;
 class TManager;
 class TfrmDlgProgress;
 
-class TfrmLancaRes : public TfrmBasic
+class TfrmLancaRes : public TfrmBasic, public Ui::TfrmLancaRes
 {
     Q_OBJECT
 public:
@@ -57,29 +50,6 @@ public:
     // and the grid stays unsaved.
     void ContestsSave();
 
-    TLinkBox* jvRichEdtLinkMega;
-    QGroupBox* cxgrpbx1;
-    QLabel* lbl1;
-    QSpinBox* seResConcurso;
-    QLabel* lbl2;
-    QLineEdit* cxtxtdt1;
-    QLineEdit* cxtxtdt2;
-    QLineEdit* cxtxtdt3;
-    QLineEdit* cxtxtdt4;
-    QLineEdit* cxtxtdt5;
-    QLineEdit* cxtxtdt6;
-    QLabel* lbl5;
-    QLabel* lbl3;
-    QLineEdit* edtResVPago;
-    QLabel* lbl4;
-    QSpinBox* seResGanhadores;
-    QPushButton* btnResAdd;
-    QPushButton* btnLoadFromFile;
-    QPushButton* btnBaixarResultados;
-    QLabel* lblProgress;
-    QProgressBar* jvGradPBar1;
-    QTableView* stgResults;
-    QPlainTextEdit* jvRichEdtImport;
     QTimer* tmrResultPiscar;
 
     // The file-open dialog of the import (shown through Dialogs).
