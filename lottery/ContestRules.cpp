@@ -58,30 +58,37 @@ QString NumbersFromBoxes(const QStringList& aBoxes)
     return numbers.join(u';');
 }
 
-QString ContestBoxesProblem(const QStringList& aBoxes)
+TProblem<TContestBoxFault> ContestBoxesProblem(const QStringList& aBoxes)
 {
     if (aBoxes.size() != kDrawn)
-        return QStringLiteral("Um concurso tem seis números sorteados.");
+        return {TContestBoxFault::Count, QStringLiteral("Um concurso tem seis números sorteados."), -1};
     std::array<int, 61> boxOf{};
     for (int i = 0; i < kDrawn; ++i) {
         const QString& box = aBoxes[i];
         int value = 0;
         if (box.trimmed().isEmpty())
-            return QStringLiteral("Resultado, caixa %1: digite o número sorteado.").arg(i + 1);
+            return {TContestBoxFault::Empty,
+                    QStringLiteral("Resultado, caixa %1: digite o número sorteado.").arg(i + 1), i};
         if (!IsWholeNumber(box, value))
-            return QStringLiteral("Resultado, caixa %1: \"%2\" não é um número inteiro.").arg(i + 1).arg(Quoted(box));
+            return {TContestBoxFault::NotWhole,
+                    QStringLiteral("Resultado, caixa %1: \"%2\" não é um número inteiro.").arg(i + 1).arg(Quoted(box)),
+                    i};
         if (value < 1 || value > 60)
-            return QStringLiteral("Resultado, caixa %1: o número %2 está fora da faixa de 1 a 60.")
-                .arg(i + 1)
-                .arg(Quoted(box.trimmed()));
+            return {TContestBoxFault::OutOfRange,
+                    QStringLiteral("Resultado, caixa %1: o número %2 está fora da faixa de 1 a 60.")
+                        .arg(i + 1)
+                        .arg(Quoted(box.trimmed())),
+                    i};
         if (boxOf[std::size_t(value)] != 0)
-            return QStringLiteral("Resultado, caixa %1: o número %2 já está na caixa %3.")
-                .arg(i + 1)
-                .arg(PadLike(value, 60))
-                .arg(boxOf[std::size_t(value)]);
+            return {TContestBoxFault::Repeated,
+                    QStringLiteral("Resultado, caixa %1: o número %2 já está na caixa %3.")
+                        .arg(i + 1)
+                        .arg(PadLike(value, 60))
+                        .arg(boxOf[std::size_t(value)]),
+                    i};
         boxOf[std::size_t(value)] = i + 1;
     }
-    return QString();
+    return {};
 }
 
 QString ContestCellEdit(const TContestGrid& aGrid, int aRow, int aColumn, const QString& aText, QString& aValue)
@@ -103,9 +110,8 @@ QString ContestCellEdit(const TContestGrid& aGrid, int aRow, int aColumn, const 
             return QStringLiteral("O resultado deve ter seis números de 1 a 60 separados por \";\" (\"%1\" tem %2).")
                 .arg(Quoted(aText))
                 .arg(boxes.size());
-        const QString problem = ContestBoxesProblem(boxes);
-        if (!problem.isEmpty())
-            return problem;
+        if (const auto problem = ContestBoxesProblem(boxes))
+            return problem.Text;
         QStringList numbers;
         for (const QString& box : boxes) {
             int value = 0;

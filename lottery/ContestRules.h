@@ -4,6 +4,7 @@
 // prize value box, the tab-separated import file and the link box's default content.
 
 #include "lottery/TContestGrid.h"
+#include "util/Problem.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,10 +16,22 @@
 // contest typed by hand and the same contest imported read alike; other texts are kept as typed.
 QString NumbersFromBoxes(const QStringList& aBoxes);
 
-// Why the six number boxes of a contest typed by hand cannot be stored, naming the first box
-// at fault ("caixa 1" to "caixa 6"): each must hold a whole number from 1 to 60, none repeated.
-// Empty when the draw is possible.
-QString ContestBoxesProblem(const QStringList& aBoxes);
+// What is wrong with the number boxes of a contest typed by hand.
+enum class TContestBoxFault
+{
+    None,       // the six boxes make a draw
+    Count,      // not six boxes
+    Empty,      // a box holds nothing but blanks
+    NotWhole,   // a box holds no whole number
+    OutOfRange, // a number below 1 or above 60
+    Repeated,   // a number already in an earlier box
+};
+
+// Why the six number boxes of a contest typed by hand cannot be stored: each must hold a whole
+// number from 1 to 60, none repeated. Where is the first box at fault (0 to 5; -1 when there are
+// not six boxes), and Text names it to the user ("caixa 1" to "caixa 6"). False when the draw is
+// possible.
+TProblem<TContestBoxFault> ContestBoxesProblem(const QStringList& aBoxes);
 
 // Checks a cell of the results grid as the user typed it in and gives the text to store in
 // aValue: column 0 (number) a whole number from 1 to 99999 that no other row uses, zero-filled

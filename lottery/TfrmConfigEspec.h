@@ -10,19 +10,15 @@
 // or by code, the other takes the opposite state.
 
 #include "app/TfrmBasic.h"
+#include "ui_TfrmConfigEspec.h"
 
 #include <QPointer>
 
 #include <memory>
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QSpinBox;
 class TIniFile;
 
-class TfrmConfigEspec : public TfrmBasic
+class TfrmConfigEspec : public TfrmBasic, public Ui::TfrmConfigEspec
 {
     Q_OBJECT
 public:
@@ -33,25 +29,6 @@ public:
     void SettingsLoad();
     // Writes every option. Throws EInOutError when the file cannot be written.
     void SettingsSave();
-
-    QGroupBox* cxgrpbx1;
-    QCheckBox* chk1;
-    QCheckBox* chk2;
-    QCheckBox* chk3;
-    QCheckBox* chk4;
-    QCheckBox* chk5;
-    QCheckBox* chk6;
-    QGroupBox* cxgrpbx3;
-    QCheckBox* chkGruposMarcados;
-    QCheckBox* chkGruposManual;
-    QCheckBox* chkConcursosNovos;
-    QCheckBox* chkConcursosUltimos;
-    QSpinBox* seUltimos;
-    QLabel* lbl1;
-    QGroupBox* cxgrpbx2;
-    QCheckBox* chkBackupAoSair;
-    QPushButton* btn1;
-    QPushButton* btnAceitar;
 
 protected:
     void FormClose() override;

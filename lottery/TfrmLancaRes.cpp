@@ -13,236 +13,27 @@
 #include "util/EventPump.h"
 #include "util/Exceptions.h"
 #include "util/Globals.h"
-#include "util/TextCodec.h"
 #include "util/TextUtils.h"
 
 #include <QDesktopServices>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QFontMetrics>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
-#include <limits>
 
 QPointer<TfrmLancaRes> frmLancaRes;
-
-namespace {
-
-const char* const kHeadings[5] = {"Concurso", "Resultado", "Valor", "Ganhadores", "Sorte"};
-
-QString CellOf(const TContestRow& aRow, int aColumn)
-{
-    switch (aColumn) {
-    case 0:
-        return aRow.Number;
-    case 1:
-        return aRow.Numbers;
-    case 2:
-        return aRow.Value;
-    case 3:
-        return aRow.Winners;
-    case 4:
-        return aRow.Sorte;
-    default:
-        return QString();
-    }
-}
-
-void SetCellOf(TContestRow& aRow, int aColumn, const QString& aValue)
-{
-    QString* cells[5] = {&aRow.Number, &aRow.Numbers, &aRow.Value, &aRow.Winners, &aRow.Sorte};
-    if (aColumn >= 0 && aColumn < 5)
-        *cells[aColumn] = aValue;
-}
-
-// The lines as the box shows them: text as it is, web addresses as links.
-QString LinkHtml(const QStringList& aLines)
-{
-    static const QRegularExpression address(QStringLiteral(R"((https?://|www\.)[^\s<>"]+)"));
-    QStringList html;
-    for (const QString& line : aLines) {
-        QString out;
-        qsizetype at = 0;
-        for (auto it = address.globalMatch(line); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            out += line.mid(at, match.capturedStart() - at).toHtmlEscaped();
-            QString target = match.captured();
-            if (target.startsWith(QStringLiteral("www.")))
-                target.prepend(QStringLiteral("http://"));
-            out +=
-                QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), match.captured().toHtmlEscaped());
-            at = match.capturedEnd();
-        }
-        out += line.mid(at).toHtmlEscaped();
-        html.append(out);
-    }
-    return QStringLiteral("<div style=\"white-space: pre\">") + html.join(QStringLiteral("<br>")) +
-           QStringLiteral("</div>");
-}
-
-QLineEdit* NumberBox(const QString& aName, int aIndex, QWidget* aParent)
-{
-    auto* box = new QLineEdit(aParent);
-    box->setObjectName(aName);
-    box->setMaxLength(2);
-    box->setAccessibleName(QStringLiteral("Resultado %1").arg(aIndex));
-    box->setMaximumWidth(40);
-    return box;
-}
-
-} // namespace
-
-// ---- TContestTableModel ----
-
-TContestTableModel::TContestTableModel(TContestGrid& aGrid, QObject* aParent)
-    : QAbstractTableModel(aParent), FGrid(aGrid), FShown(aGrid.RowCount())
-{}
-
-int TContestTableModel::rowCount(const QModelIndex& aParent) const
-{
-    return aParent.isValid() ? 0 : FShown + 1;
-}
-
-int TContestTableModel::columnCount(const QModelIndex& aParent) const
-{
-    return aParent.isValid() ? 0 : 5;
-}
-
-QString TContestTableModel::Cell(int aRow, int aColumn) const
-{
-    return aRow >= 0 && aRow < FShown ? CellOf(GridRow(aRow), aColumn) : QString();
-}
-
-QVariant TContestTableModel::data(const QModelIndex& aIndex, int aRole) const
-{
-    if (!aIndex.isValid() || (aRole != Qt::DisplayRole && aRole != Qt::EditRole && aRole != Qt::AccessibleTextRole))
-        return QVariant();
-    // Prize values are shown in one money form; an edit starts from the text as stored.
-    if (aIndex.column() == 2 && aRole != Qt::EditRole)
-        return PrizeValueShown(Cell(aIndex.row(), aIndex.column()));
-    return Cell(aIndex.row(), aIndex.column());
-}
-
-QVariant TContestTableModel::headerData(int aSection, Qt::Orientation aOrientation, int aRole) const
-{
-    if (aOrientation != Qt::Horizontal || aRole != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(aSection, aOrientation, aRole);
-    return FHeading && aSection >= 0 && aSection < 5 ? QString::fromUtf8(kHeadings[aSection]) : QString();
-}
-
-Qt::ItemFlags TContestTableModel::flags(const QModelIndex& aIndex) const
-{
-    Qt::ItemFlags flags = QAbstractTableModel::flags(aIndex);
-    // The empty bottom row is the end of the list, not a contest to fill in.
-    if (aIndex.isValid() && aIndex.row() < FShown)
-        flags |= Qt::ItemIsEditable;
-    return flags;
-}
-
-bool TContestTableModel::setData(const QModelIndex& aIndex, const QVariant& aValue, int aRole)
-{
-    if (aRole != Qt::EditRole || !aIndex.isValid() || aIndex.row() >= FShown)
-        return false;
-    const int gridRow = aIndex.row() + FGrid.RowCount() - FShown;
-    const QString typed = aValue.toString();
-    if (typed == Cell(aIndex.row(), aIndex.column()))
-        return true;
-    QString value;
-    const QString refused = ContestCellEdit(FGrid, gridRow, aIndex.column(), typed, value);
-    if (!refused.isEmpty()) {
-        Q_EMIT EditRefused(refused);
-        return false;
-    }
-    TContestRow row = FGrid.Row(gridRow);
-    SetCellOf(row, aIndex.column(), value);
-    FGrid.SetRow(gridRow, row);
-    Q_EMIT dataChanged(aIndex, aIndex);
-    Q_EMIT Edited();
-    return true;
-}
-
-void TContestTableModel::Sync()
-{
-    const int added = FGrid.RowCount() - FShown;
-    if (added <= 0)
-        return;
-    beginInsertRows(QModelIndex(), 0, added - 1);
-    FShown = FGrid.RowCount();
-    endInsertRows();
-}
-
-void TContestTableModel::HeadingWrite()
-{
-    FHeading = true;
-    Q_EMIT headerDataChanged(Qt::Horizontal, 0, 4);
-}
-
-// ---- TLinkBox ----
-
-TLinkBox::TLinkBox(QWidget* aParent) : QTextBrowser(aParent)
-{
-    setOpenLinks(false);
-    setOpenExternalLinks(false);
-    setLineWrapMode(QTextEdit::NoWrap);
-    setAcceptDrops(true);
-    viewport()->setAcceptDrops(true);
-}
-
-void TLinkBox::setLines(const QStringList& aLines)
-{
-    FLines = aLines;
-    setHtml(LinkHtml(aLines));
-}
-
-void TLinkBox::dragEnterEvent(QDragEnterEvent* aEvent)
-{
-    if (aEvent->mimeData()->hasText() || aEvent->mimeData()->hasUrls())
-        aEvent->acceptProposedAction();
-}
-
-void TLinkBox::dragMoveEvent(QDragMoveEvent* aEvent)
-{
-    if (aEvent->mimeData()->hasText() || aEvent->mimeData()->hasUrls())
-        aEvent->acceptProposedAction();
-}
-
-void TLinkBox::dropEvent(QDropEvent* aEvent)
-{
-    const QMimeData* mime = aEvent->mimeData();
-    QStringList dropped;
-    if (mime->hasUrls()) {
-        for (const QUrl& url : mime->urls())
-            dropped.append(url.toString());
-    } else {
-        dropped = SplitLines(mime->text());
-    }
-    if (dropped.isEmpty())
-        return;
-    Q_EMIT QueryAcceptData();
-    setLines(FLines + dropped);
-    aEvent->acceptProposedAction();
-}
-
-// ---- TfrmLancaRes ----
 
 TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
 {
@@ -256,111 +47,23 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
                                "resultados (*.xlsx);;Todos os arquivos (*)"),
                 QStringLiteral("txt")};
 
-    jvRichEdtLinkMega = new TLinkBox(ClientArea());
-    jvRichEdtLinkMega->setObjectName(QStringLiteral("jvRichEdtLinkMega"));
-    jvRichEdtLinkMega->setAccessibleName(QStringLiteral("Link dos resultados"));
-    jvRichEdtLinkMega->setMaximumHeight(80);
-
-    cxgrpbx1 = new QGroupBox(QStringLiteral(" Lançar Resultados "), ClientArea());
-    cxgrpbx1->setObjectName(QStringLiteral("cxgrpbx1"));
+    Ui::TfrmLancaRes::setupUi(ClientArea());
     cxgrpbx1->installEventFilter(this);
-
-    seResConcurso = new QSpinBox(cxgrpbx1);
-    seResConcurso->setObjectName(QStringLiteral("seResConcurso"));
-    // A contest number has at most five digits.
-    seResConcurso->setRange(1, 99999);
-    seResConcurso->setValue(1216);
-    lbl1 = new QLabel(QStringLiteral("Concurso"), cxgrpbx1);
-    lbl1->setObjectName(QStringLiteral("lbl1"));
-    lbl1->setBuddy(seResConcurso);
-    seResConcurso->setAccessibleName(lbl1->text());
-
-    lbl2 = new QLabel(QStringLiteral("Resultado (separe com ;)"), cxgrpbx1);
-    lbl2->setObjectName(QStringLiteral("lbl2"));
-    cxtxtdt1 = NumberBox(QStringLiteral("cxtxtdt1"), 1, cxgrpbx1);
-    cxtxtdt2 = NumberBox(QStringLiteral("cxtxtdt2"), 2, cxgrpbx1);
-    cxtxtdt3 = NumberBox(QStringLiteral("cxtxtdt3"), 3, cxgrpbx1);
-    cxtxtdt4 = NumberBox(QStringLiteral("cxtxtdt4"), 4, cxgrpbx1);
-    cxtxtdt5 = NumberBox(QStringLiteral("cxtxtdt5"), 5, cxgrpbx1);
-    cxtxtdt6 = NumberBox(QStringLiteral("cxtxtdt6"), 6, cxgrpbx1);
-    lbl2->setBuddy(cxtxtdt1);
-    cxtxtdt1->setAutoFillBackground(true);
-    lbl5 = new QLabel(QStringLiteral("6"), cxgrpbx1);
-    lbl5->setObjectName(QStringLiteral("lbl5"));
-    lbl5->setBuddy(cxtxtdt6);
-
-    lbl3 = new QLabel(QStringLiteral("Valor pago"), cxgrpbx1);
-    lbl3->setObjectName(QStringLiteral("lbl3"));
-    edtResVPago = new QLineEdit(cxgrpbx1);
-    edtResVPago->setObjectName(QStringLiteral("edtResVPago"));
-    edtResVPago->setAccessibleName(lbl3->text());
-    lbl3->setBuddy(edtResVPago);
-    connect(edtResVPago, &QLineEdit::editingFinished, this, &TfrmLancaRes::edtResVPagoExit);
-
-    lbl4 = new QLabel(QStringLiteral("Ganhadores"), cxgrpbx1);
-    lbl4->setObjectName(QStringLiteral("lbl4"));
-    seResGanhadores = new QSpinBox(cxgrpbx1);
-    seResGanhadores->setObjectName(QStringLiteral("seResGanhadores"));
-    seResGanhadores->setRange(0, std::numeric_limits<int>::max());
-    seResGanhadores->setValue(0);
-    seResGanhadores->setAccessibleName(lbl4->text());
     seResGanhadores->installEventFilter(this);
-    lbl4->setBuddy(seResGanhadores);
-
-    btnResAdd = new QPushButton(QStringLiteral("Adicionar"), cxgrpbx1);
-    btnResAdd->setObjectName(QStringLiteral("btnResAdd"));
+    connect(edtResVPago, &QLineEdit::editingFinished, this, &TfrmLancaRes::edtResVPagoExit);
     connect(btnResAdd, &QPushButton::clicked, this, &TfrmLancaRes::btnResAddClick);
-    btnLoadFromFile = new QPushButton(QStringLiteral("Carregar do arquivo"), cxgrpbx1);
-    btnLoadFromFile->setObjectName(QStringLiteral("btnLoadFromFile"));
     connect(btnLoadFromFile, &QPushButton::clicked, this, &TfrmLancaRes::btnLoadFromFileClick);
-    btnBaixarResultados = new QPushButton(QStringLiteral("Baixar resultados"), cxgrpbx1);
-    btnBaixarResultados->setObjectName(QStringLiteral("btnBaixarResultados"));
-    btnBaixarResultados->setToolTip(QStringLiteral("Baixa a planilha de resultados da Mega-Sena e importa os concursos "
-                                                   "que faltam na lista"));
     connect(btnBaixarResultados, &QPushButton::clicked, this, &TfrmLancaRes::btnBaixarResultadosClick);
     // Nothing goes to the network until the button is pressed.
     FDownload = new TContestDownload(this);
     connect(FDownload, &TContestDownload::Progress, this, &TfrmLancaRes::DownloadProgress);
     connect(FDownload, &TContestDownload::Finished, this, &TfrmLancaRes::DownloadFinished);
 
-    lblProgress = new QLabel(cxgrpbx1);
-    lblProgress->setObjectName(QStringLiteral("lblProgress"));
-    jvGradPBar1 = new QProgressBar(cxgrpbx1);
-    jvGradPBar1->setObjectName(QStringLiteral("jvGradPBar1"));
-    jvGradPBar1->setAccessibleName(QStringLiteral("Progresso"));
-    jvGradPBar1->setTextVisible(false);
-
-    auto* boxes = new QGridLayout(cxgrpbx1);
-    boxes->addWidget(lbl1, 0, 0);
-    boxes->addWidget(seResConcurso, 1, 0);
-    boxes->addWidget(lbl2, 0, 1, 1, 5);
-    QLineEdit* numbers[] = {cxtxtdt1, cxtxtdt2, cxtxtdt3, cxtxtdt4, cxtxtdt5, cxtxtdt6};
-    for (int i = 0; i < 6; ++i)
-        boxes->addWidget(numbers[i], 1, 1 + i);
-    boxes->addWidget(lbl5, 0, 6);
-    boxes->addWidget(lbl3, 0, 7);
-    boxes->addWidget(edtResVPago, 1, 7);
-    boxes->addWidget(lbl4, 0, 8);
-    boxes->addWidget(seResGanhadores, 1, 8);
-    boxes->addWidget(btnResAdd, 1, 9);
-    boxes->addWidget(btnLoadFromFile, 1, 10);
-    boxes->addWidget(btnBaixarResultados, 1, 11);
-    boxes->addWidget(lblProgress, 2, 0, 1, 4);
-    boxes->addWidget(jvGradPBar1, 2, 4, 1, 8);
-    boxes->setColumnStretch(12, 1);
-
     FModel = new TContestTableModel(FGrid, this);
     connect(FModel, &TContestTableModel::EditRefused, this,
             [this](const QString& aReason) { Dialogs::Message(this, aReason); });
     connect(FModel, &TContestTableModel::Edited, this, &TfrmLancaRes::GridChanged);
-    stgResults = new QTableView(ClientArea());
-    stgResults->setObjectName(QStringLiteral("stgResults"));
-    stgResults->setAccessibleName(QStringLiteral("Concursos"));
     stgResults->setModel(FModel);
-    stgResults->verticalHeader()->hide();
-    stgResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    stgResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    stgResults->horizontalHeader()->setStretchLastSection(true);
     // The drawn numbers and the prize values are read whole.
     const QFontMetrics metrics(stgResults->font());
     const int padding = 2 * stgResults->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
@@ -370,20 +73,6 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
     stgResults->setColumnWidth(
         2, std::max(140, metrics.horizontalAdvance(PrizeValueShown(QStringLiteral("999999999,99"))) + padding));
     stgResults->setColumnWidth(3, 90);
-
-    jvRichEdtImport = new QPlainTextEdit(ClientArea());
-    jvRichEdtImport->setObjectName(QStringLiteral("jvRichEdtImport"));
-    jvRichEdtImport->setAccessibleName(QStringLiteral("Arquivo importado"));
-    jvRichEdtImport->setReadOnly(true);
-    jvRichEdtImport->setLineWrapMode(QPlainTextEdit::NoWrap);
-
-    auto* lists = new QHBoxLayout;
-    lists->addWidget(stgResults, 3);
-    lists->addWidget(jvRichEdtImport, 2);
-    auto* layout = new QVBoxLayout(ClientArea());
-    layout->addWidget(jvRichEdtLinkMega);
-    layout->addWidget(cxgrpbx1);
-    layout->addLayout(lists, 1);
 
     connect(jvRichEdtLinkMega, &TLinkBox::anchorClicked, this, &TfrmLancaRes::jvRichEdtLinkMegaURLClick);
     connect(jvRichEdtLinkMega, &TLinkBox::QueryAcceptData, this, &TfrmLancaRes::jvRichEdtLinkMegaQueryAcceptData);
@@ -543,15 +232,10 @@ void TfrmLancaRes::btnResAddClick()
     if (FBusy)
         return;
     const QStringList boxes = Boxes();
-    const QString problem = ContestBoxesProblem(boxes);
-    if (!problem.isEmpty()) {
-        // The message names the box; the first box at fault takes the focus.
+    if (const auto problem = ContestBoxesProblem(boxes)) {
+        // The box at fault takes the focus.
         QLineEdit* numbers[] = {cxtxtdt1, cxtxtdt2, cxtxtdt3, cxtxtdt4, cxtxtdt5, cxtxtdt6};
-        QWidget* focus = cxtxtdt1;
-        for (int i = 0; i < 6; ++i)
-            if (problem.startsWith(QStringLiteral("Resultado, caixa %1:").arg(i + 1)))
-                focus = numbers[i];
-        Refuse(problem, focus);
+        Refuse(problem.Text, problem.Where >= 0 ? numbers[problem.Where] : cxtxtdt1);
         return;
     }
     QString value = edtResVPago->text();

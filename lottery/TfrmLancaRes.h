@@ -14,90 +14,23 @@
 #include "app/TfrmBasic.h"
 #include "lottery/ContestRules.h"
 #include "lottery/TContestGrid.h"
+#include "lottery/TContestTableModel.h"
+#include "lottery/TLinkBox.h"
 #include "store/InxDamage.h"
+#include "ui_TfrmLancaRes.h"
 
-#include <QAbstractTableModel>
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QTextBrowser>
 
 #include <memory>
 #include <vector>
 
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-class QSpinBox;
-class QTableView;
 class QTimer;
 class TContestDownload;
 class TManager;
 class TfrmDlgProgress;
 
-// The rows of stgResults over a TContestGrid: the contests top first, then the empty bottom
-// row; the heading row is the view's header. Rows added to the grid reach the views when Sync
-// is called, all at once, so a long import costs one announcement per batch and no copy.
-class TContestTableModel : public QAbstractTableModel
-{
-    Q_OBJECT
-public:
-    explicit TContestTableModel(TContestGrid& aGrid, QObject* aParent = nullptr);
-
-    int rowCount(const QModelIndex& aParent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& aParent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& aIndex, int aRole = Qt::DisplayRole) const override;
-    QVariant headerData(int aSection, Qt::Orientation aOrientation, int aRole = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& aIndex) const override;
-    // A contest cell as the user typed it: checked by the core's rules; a refused text is
-    // reported through EditRefused and the cell keeps its old text.
-    bool setData(const QModelIndex& aIndex, const QVariant& aValue, int aRole = Qt::EditRole) override;
-
-    // Announces the rows added on top of the grid since the last call.
-    void Sync();
-    // Writes the heading row ("Concurso", "Resultado", "Valor", "Ganhadores", "Sorte").
-    void HeadingWrite();
-    QString Cell(int aRow, int aColumn) const;
-
-Q_SIGNALS:
-    void EditRefused(const QString& aReason);
-    void Edited();
-
-private:
-    const TContestRow& GridRow(int aRow) const { return FGrid.Row(aRow + FGrid.RowCount() - FShown); }
-
-    TContestGrid& FGrid;
-    int FShown = 0; // grid rows the views know of: the oldest FShown
-    bool FHeading = false;
-};
-
-// The link box: plain lines whose web addresses can be clicked; an address dropped on it
-// replaces the instruction lines' address.
-class TLinkBox : public QTextBrowser
-{
-    Q_OBJECT
-public:
-    explicit TLinkBox(QWidget* aParent = nullptr);
-
-    void setLines(const QStringList& aLines);
-    QStringList Lines() const { return FLines; }
-
-Q_SIGNALS:
-    // Data is being dropped: the owner resets the content before the dropped text goes in.
-    void QueryAcceptData();
-
-protected:
-    void dragEnterEvent(QDragEnterEvent* aEvent) override;
-    void dragMoveEvent(QDragMoveEvent* aEvent) override;
-    void dropEvent(QDropEvent* aEvent) override;
-
-private:
-    QStringList FLines;
-};
-
-class TfrmLancaRes : public TfrmBasic
+class TfrmLancaRes : public TfrmBasic, public Ui::TfrmLancaRes
 {
     Q_OBJECT
 public:
@@ -117,29 +50,6 @@ public:
     // and the grid stays unsaved.
     void ContestsSave();
 
-    TLinkBox* jvRichEdtLinkMega;
-    QGroupBox* cxgrpbx1;
-    QLabel* lbl1;
-    QSpinBox* seResConcurso;
-    QLabel* lbl2;
-    QLineEdit* cxtxtdt1;
-    QLineEdit* cxtxtdt2;
-    QLineEdit* cxtxtdt3;
-    QLineEdit* cxtxtdt4;
-    QLineEdit* cxtxtdt5;
-    QLineEdit* cxtxtdt6;
-    QLabel* lbl5;
-    QLabel* lbl3;
-    QLineEdit* edtResVPago;
-    QLabel* lbl4;
-    QSpinBox* seResGanhadores;
-    QPushButton* btnResAdd;
-    QPushButton* btnLoadFromFile;
-    QPushButton* btnBaixarResultados;
-    QLabel* lblProgress;
-    QProgressBar* jvGradPBar1;
-    QTableView* stgResults;
-    QPlainTextEdit* jvRichEdtImport;
     QTimer* tmrResultPiscar;
 
     // The file-open dialog of the import (shown through Dialogs).

@@ -562,26 +562,39 @@ void TestLotteryRules::contestBoxes_data()
 {
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QString>("problem"); // empty: accepted
+    QTest::addColumn<TContestBoxFault>("reason");
+    QTest::addColumn<int>("where");
 
-    QTest::newRow("draw") << QStringList{"04", "15", "23", "38", "41", "60"} << "";
-    QTest::newRow("one digit") << QStringList{"4", "15", "23", "38", "41", "60"} << "";
+    QTest::newRow("draw") << QStringList{"04", "15", "23", "38", "41", "60"} << "" << TContestBoxFault::None << -1;
+    QTest::newRow("one digit") << QStringList{"4", "15", "23", "38", "41", "60"} << "" << TContestBoxFault::None << -1;
     QTest::newRow("empty box") << QStringList{"04", "15", "", "38", "41", "60"}
-                               << "Resultado, caixa 3: digite o número sorteado.";
+                               << "Resultado, caixa 3: digite o número sorteado." << TContestBoxFault::Empty << 2;
     QTest::newRow("zero") << QStringList{"0", "15", "23", "38", "41", "60"}
-                          << "Resultado, caixa 1: o número 0 está fora da faixa de 1 a 60.";
+                          << "Resultado, caixa 1: o número 0 está fora da faixa de 1 a 60."
+                          << TContestBoxFault::OutOfRange << 0;
     QTest::newRow("above 60") << QStringList{"04", "15", "23", "38", "41", "61"}
-                              << "Resultado, caixa 6: o número 61 está fora da faixa de 1 a 60.";
+                              << "Resultado, caixa 6: o número 61 está fora da faixa de 1 a 60."
+                              << TContestBoxFault::OutOfRange << 5;
     QTest::newRow("text") << QStringList{"04", "15", "2x", "38", "41", "60"}
-                          << "Resultado, caixa 3: \"2x\" não é um número inteiro.";
+                          << "Resultado, caixa 3: \"2x\" não é um número inteiro." << TContestBoxFault::NotWhole << 2;
     QTest::newRow("repeated as typed otherwise")
-        << QStringList{"04", "15", "23", "4", "41", "60"} << "Resultado, caixa 4: o número 04 já está na caixa 1.";
+        << QStringList{"04", "15", "23", "4", "41", "60"} << "Resultado, caixa 4: o número 04 já está na caixa 1."
+        << TContestBoxFault::Repeated << 3;
+    QTest::newRow("five boxes") << QStringList{"04", "15", "23", "38", "41"}
+                                << "Um concurso tem seis números sorteados." << TContestBoxFault::Count << -1;
 }
 
 void TestLotteryRules::contestBoxes()
 {
     QFETCH(QStringList, boxes);
     QFETCH(QString, problem);
-    QCOMPARE(ContestBoxesProblem(boxes), problem);
+    QFETCH(TContestBoxFault, reason);
+    QFETCH(int, where);
+    const TProblem<TContestBoxFault> found = ContestBoxesProblem(boxes);
+    QCOMPARE(found.Text, problem);
+    QCOMPARE(found.Reason, reason);
+    QCOMPARE(found.Where, where);
+    QCOMPARE(bool(found), reason != TContestBoxFault::None);
 }
 
 void TestLotteryRules::contestCellEdit_data()
