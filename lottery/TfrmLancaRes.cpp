@@ -1,6 +1,8 @@
 #include "lottery/TfrmLancaRes.h"
 
 #include "app/Dialogs.h"
+#include "app/ProcessingDialog.h"
+#include "app/TControlBlinker.h"
 #include "app/TFrameTop.h"
 #include "app/TfrmDlgProgress.h"
 #include "lottery/ContestRules.h"
@@ -77,14 +79,15 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
     connect(jvRichEdtLinkMega, &TLinkBox::anchorClicked, this, &TfrmLancaRes::jvRichEdtLinkMegaURLClick);
     connect(jvRichEdtLinkMega, &TLinkBox::QueryAcceptData, this, &TfrmLancaRes::jvRichEdtLinkMegaQueryAcceptData);
 
-    tmrResultPiscar = new QTimer(this);
+    // The first box blinks as long as the screen is there, back to the screen's own background.
+    FResultPiscar = new TControlBlinker(
+        cxtxtdt1, TControlBlinker::kOwnTime, 0, [this] { return palette().color(QPalette::Base); }, this);
+    tmrResultPiscar = FResultPiscar->Timer();
     tmrResultPiscar->setObjectName(QStringLiteral("tmrResultPiscar"));
-    tmrResultPiscar->setInterval(3000);
-    connect(tmrResultPiscar, &QTimer::timeout, this, &TfrmLancaRes::tmrResultPiscarTimer);
 
     // The contests of Concursos.inx, under the progress dialog.
     ProgressVisible(false);
-    ProgressCreate();
+    ProcessingDialogOpen(FdlgProgress, this);
     FdlgProgress->set_iMin(0);
     FdlgProgress->set_iMax(100);
     FdlgProgress->set_iPosicao(0);
@@ -110,7 +113,7 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
     FModel->HeadingWrite();
     FdlgProgress->set_iPosicao(100);
     FdlgProgress->insLog(QStringLiteral("Finalizado."));
-    ProgressClose();
+    ProcessingDialogClose(FdlgProgress);
     if (!damage.Message.isEmpty()) {
         LogErrorMessage(damage.Log);
         Dialogs::Message(this, damage.Message);
@@ -134,7 +137,7 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
         fallback && !QFile::exists(FLinkFileName) ? ExeFolder + QStringLiteral("Link.txt") : FLinkFileName;
     jvRichEdtLinkMega->setLines(LinkLoad(linkRead));
 
-    tmrResultPiscar->start();
+    FResultPiscar->Start();
 }
 
 TfrmLancaRes::~TfrmLancaRes()
@@ -190,21 +193,6 @@ void TfrmLancaRes::StoreProgress(int aProgress, int aMax, const QString& aID)
     jvGradPBar1->setMaximum(100);
     jvGradPBar1->setValue(std::clamp(percent, 0, 100));
     lblProgress->setText(aID);
-}
-
-void TfrmLancaRes::ProgressCreate()
-{
-    ProgressClose();
-    FdlgProgress = ProcessingDialogCreate(this);
-}
-
-void TfrmLancaRes::ProgressClose()
-{
-    if (!FdlgProgress)
-        return;
-    FdlgProgress->close();
-    FdlgProgress->deleteLater();
-    FdlgProgress = nullptr;
 }
 
 void TfrmLancaRes::ProgressVisible(bool aVisible)
@@ -270,7 +258,7 @@ void TfrmLancaRes::btnLoadFromFileClick()
         return;
     FBusy = true;
     cxgrpbx1->setEnabled(false);
-    ProgressCreate();
+    ProcessingDialogOpen(FdlgProgress, this);
     FdlgProgress->set_iPosicao(1);
     FdlgProgress->set_iMin(1);
     FdlgProgress->MostraForm();
@@ -287,7 +275,7 @@ void TfrmLancaRes::ImportEnd(const TContestImport& aImport, const QString& aLogg
 {
     // Whatever happened, the next number follows the highest contest listed.
     seResConcurso->setValue(std::clamp(FGrid.NextNumber(), 1, 99999));
-    ProgressClose();
+    ProcessingDialogClose(FdlgProgress);
     cxgrpbx1->setEnabled(true);
     FBusy = false;
     if (!aImport.Error.isEmpty()) {
@@ -345,7 +333,7 @@ void TfrmLancaRes::btnBaixarResultadosClick()
     const TDownloadSettings settings = DownloadSettingsRead(ExeFolder);
     FBusy = true;
     cxgrpbx1->setEnabled(false);
-    ProgressCreate();
+    ProcessingDialogOpen(FdlgProgress, this);
     FdlgProgress->set_iInfo(QStringLiteral("Baixando resultados..."));
     FdlgProgress->set_iMin(0);
     FdlgProgress->set_iMax(100);
@@ -509,12 +497,7 @@ void TfrmLancaRes::jvRichEdtLinkMegaURLClick(const QUrl& aUrl)
 
 void TfrmLancaRes::tmrResultPiscarTimer()
 {
-    const QColor silver(0xC0, 0xC0, 0xC0);
-    QPalette palette = cxtxtdt1->palette();
-    const bool toSilver = palette.color(QPalette::Base) != silver;
-    palette.setColor(QPalette::Base, toSilver ? silver : this->palette().color(QPalette::Base));
-    cxtxtdt1->setPalette(palette);
-    tmrResultPiscar->setInterval(toSilver ? 500 : 3000);
+    FResultPiscar->Tick();
 }
 
 void TfrmLancaRes::FormClose()

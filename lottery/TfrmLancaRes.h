@@ -27,6 +27,7 @@
 
 class QTimer;
 class TContestDownload;
+class TControlBlinker;
 class TManager;
 class TfrmDlgProgress;
 
@@ -95,8 +96,6 @@ private:
     void DownloadFinished();
     // The grid now holds what Concursos.inx does not (a contest added or imported, a cell edited).
     void GridChanged();
-    void ProgressCreate();
-    void ProgressClose();
     void ProgressVisible(bool aVisible);
     void Refuse(const QString& aMessage, QWidget* aFocus);
     QStringList Boxes() const;
@@ -105,6 +104,7 @@ private:
     QString FConcursosFileName;
     std::unique_ptr<TManager> FConcursos;
     QPointer<TfrmDlgProgress> FdlgProgress;
+    TControlBlinker* FResultPiscar;
     TContestDownload* FDownload;
     TContestGrid FGrid;
     TContestTableModel* FModel;
