@@ -6,9 +6,12 @@
 
 #include <QFrame>
 
-class TFrameLogo : public QFrame, public Ui::TFrameLogo
+class TFrameLogo : public QFrame, private Ui::TFrameLogo
 {
     Q_OBJECT
 public:
+    // The controls of the form file, under their specified names.
+    using Ui::TFrameLogo::Image1;
+
     explicit TFrameLogo(QWidget* aParent = nullptr);
 };

@@ -7,9 +7,14 @@
 
 #include <QFrame>
 
-class TFrameTop : public QFrame, public Ui::TFrameTop
+class TFrameTop : public QFrame, private Ui::TFrameTop
 {
     Q_OBJECT
 public:
+    // The controls of the form file, under their specified names.
+    using Ui::TFrameTop::btnCloseForm;
+    using Ui::TFrameTop::Image1;
+    using Ui::TFrameTop::Titulo;
+
     explicit TFrameTop(QWidget* aParent = nullptr);
 };

@@ -13,10 +13,16 @@
 
 class QUrl;
 
-class TfrmAjuda : public QWidget, public Ui::TfrmAjuda
+class TfrmAjuda : public QWidget, private Ui::TfrmAjuda
 {
     Q_OBJECT
 public:
+    // The controls of the form file, under their specified names.
+    using Ui::TfrmAjuda::btnAvancar;
+    using Ui::TfrmAjuda::btnInicio;
+    using Ui::TfrmAjuda::btnVoltar;
+    using Ui::TfrmAjuda::txtAjuda;
+
     // A window of its own, closed with aParent.
     explicit TfrmAjuda(QWidget* aParent = nullptr);
 

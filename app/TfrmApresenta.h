@@ -6,9 +6,12 @@
 #include "app/TfrmBasic.h"
 #include "ui_TfrmApresenta.h"
 
-class TfrmApresenta : public TfrmBasic, public Ui::TfrmApresenta
+class TfrmApresenta : public TfrmBasic, private Ui::TfrmApresenta
 {
     Q_OBJECT
 public:
+    // The controls of the form file, under their specified names.
+    using Ui::TfrmApresenta::LblVersao;
+
     explicit TfrmApresenta(QWidget* aParent = nullptr);
 };

@@ -13,10 +13,26 @@
 
 class TResultsTableModel;
 
-class TfrmApresentaNorvadel : public TfrmApresenta, public Ui::TfrmApresentaNorvadel
+class TfrmApresentaNorvadel : public TfrmApresenta, private Ui::TfrmApresentaNorvadel
 {
     Q_OBJECT
 public:
+    // The controls of the form file, under their specified names.
+    using Ui::TfrmApresentaNorvadel::advstrngrdAcertos;
+    using Ui::TfrmApresentaNorvadel::btnCadAposta;
+    using Ui::TfrmApresentaNorvadel::btnConferencia;
+    using Ui::TfrmApresentaNorvadel::btnLancaConcurso;
+    using Ui::TfrmApresentaNorvadel::btnOneButton;
+    using Ui::TfrmApresentaNorvadel::btnPainelDeControle;
+    using Ui::TfrmApresentaNorvadel::cxMemoNoticias;
+    using Ui::TfrmApresentaNorvadel::jvLbl1;
+    using Ui::TfrmApresentaNorvadel::jvLbl2;
+    using Ui::TfrmApresentaNorvadel::jvLbl3;
+    using Ui::TfrmApresentaNorvadel::lbl1;
+    using Ui::TfrmApresentaNorvadel::lbl2;
+    using Ui::TfrmApresentaNorvadel::lbl3;
+    using Ui::TfrmApresentaNorvadel::pnl1;
+
     explicit TfrmApresentaNorvadel(QWidget* aParent = nullptr);
 
     // After a login: nothing to load.

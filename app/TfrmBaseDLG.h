@@ -11,10 +11,19 @@
 
 #include <QWidget>
 
-class TfrmBaseDLG : public QWidget, public Ui::TfrmBaseDLG
+class TfrmBaseDLG : public QWidget, private Ui::TfrmBaseDLG
 {
     Q_OBJECT
 public:
+    // The controls of the form file, under their specified names.
+    using Ui::TfrmBaseDLG::DialogContent;
+    using Ui::TfrmBaseDLG::Icone;
+    using Ui::TfrmBaseDLG::img1;
+    using Ui::TfrmBaseDLG::lblProject;
+    using Ui::TfrmBaseDLG::lblVersao;
+    using Ui::TfrmBaseDLG::ShaperDLG;
+    using Ui::TfrmBaseDLG::Titulo;
+
     explicit TfrmBaseDLG(QWidget* aParent = nullptr);
 
     void set_iProject(const QString& aValue);

@@ -14,10 +14,13 @@
 
 #include <QWidget>
 
-class TfrmBasic : public QWidget, public Ui::TfrmBasic
+class TfrmBasic : public QWidget, private Ui::TfrmBasic
 {
     Q_OBJECT
 public:
+    // The controls of the form file, under their specified names.
+    using Ui::TfrmBasic::FrameTop1;
+
     explicit TfrmBasic(QWidget* aParent = nullptr);
 
     TBasicFrmStatus iBasicFrmStatus() const { return FBasicFrmStatus; }

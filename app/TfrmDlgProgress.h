@@ -13,10 +13,15 @@
 
 #include <memory>
 
-class TfrmDlgProgress : public TfrmSplash, public Ui::TfrmDlgProgress
+class TfrmDlgProgress : public TfrmSplash, private Ui::TfrmDlgProgress
 {
     Q_OBJECT
 public:
+    // The controls of the form file, under their specified names.
+    using Ui::TfrmDlgProgress::btCancelar;
+    using Ui::TfrmDlgProgress::MemoText;
+    using Ui::TfrmDlgProgress::pBar;
+
     explicit TfrmDlgProgress(QWidget* aParent = nullptr);
 
     void MostraForm() override;

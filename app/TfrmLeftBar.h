@@ -14,10 +14,13 @@
 class TDockPanel;
 class TcxTabManager;
 
-class TfrmLeftBar : public QWidget, public Ui::TfrmLeftBar
+class TfrmLeftBar : public QWidget, private Ui::TfrmLeftBar
 {
     Q_OBJECT
 public:
+    // The controls of the form file, under their specified names.
+    using Ui::TfrmLeftBar::pgcUtilities;
+
     explicit TfrmLeftBar(QWidget* aParent = nullptr);
     ~TfrmLeftBar() override;
 

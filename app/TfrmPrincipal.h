@@ -41,10 +41,20 @@ struct TStartConfig
     int SplashDelay = 3000; // how long the second splash stays, in ms
 };
 
-class TfrmPrincipal : public QMainWindow, public Ui::TfrmPrincipal
+class TfrmPrincipal : public QMainWindow, private Ui::TfrmPrincipal
 {
     Q_OBJECT
 public:
+    // The controls of the form file, under their specified names.
+    using Ui::TfrmPrincipal::ButtonBar;
+    using Ui::TfrmPrincipal::cxButton1;
+    using Ui::TfrmPrincipal::cxButton2;
+    using Ui::TfrmPrincipal::DockPanelWorks;
+    using Ui::TfrmPrincipal::DockWinControl;
+    using Ui::TfrmPrincipal::dxDockSite1;
+    using Ui::TfrmPrincipal::IMGBasicBacgroud;
+    using Ui::TfrmPrincipal::SessionBar;
+
     explicit TfrmPrincipal(const TStartConfig& aConfig, QWidget* aParent = nullptr);
     ~TfrmPrincipal() override;
 

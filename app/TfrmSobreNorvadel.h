@@ -8,10 +8,17 @@
 
 #include <QPointer>
 
-class TfrmSobreNorvadel : public TFrmSobre, public Ui::TfrmSobreNorvadel
+class TfrmSobreNorvadel : public TFrmSobre, private Ui::TfrmSobreNorvadel
 {
     Q_OBJECT
 public:
+    // The controls of the form file, under their specified names.
+    using Ui::TfrmSobreNorvadel::btnAtualizar;
+    using Ui::TfrmSobreNorvadel::cxMemo1;
+    using Ui::TfrmSobreNorvadel::cxMemoNoticias;
+    using Ui::TfrmSobreNorvadel::lbl1;
+    using Ui::TfrmSobreNorvadel::lbl2;
+
     explicit TfrmSobreNorvadel(QWidget* aParent = nullptr);
 
 private:

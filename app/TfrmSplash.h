@@ -6,9 +6,12 @@
 #include "app/TfrmBaseDLG.h"
 #include "ui_TfrmSplash.h"
 
-class TfrmSplash : public TfrmBaseDLG, public Ui::TfrmSplash
+class TfrmSplash : public TfrmBaseDLG, private Ui::TfrmSplash
 {
     Q_OBJECT
 public:
+    // The controls of the form file, under their specified names.
+    using Ui::TfrmSplash::ShaperSplash;
+
     explicit TfrmSplash(QWidget* aParent = nullptr);
 };

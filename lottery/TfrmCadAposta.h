@@ -29,10 +29,58 @@ class QTimer;
 class TBetStore;
 class TControlBlinker;
 
-class TfrmCadAposta : public TfrmBasic, public Ui::TfrmCadAposta
+class TfrmCadAposta : public TfrmBasic, private Ui::TfrmCadAposta
 {
     Q_OBJECT
 public:
+    // The controls of the form file, under their specified names.
+    using Ui::TfrmCadAposta::btnCarregaJogosNovo;
+    using Ui::TfrmCadAposta::btnInserirAposta;
+    using Ui::TfrmCadAposta::btnInserirNovo;
+    using Ui::TfrmCadAposta::btnLimpar;
+    using Ui::TfrmCadAposta::btnLimparAposta;
+    using Ui::TfrmCadAposta::btnSalvar;
+    using Ui::TfrmCadAposta::cmbNomeGrupo;
+    using Ui::TfrmCadAposta::cxgrpbxMemo;
+    using Ui::TfrmCadAposta::cxMemo2;
+    using Ui::TfrmCadAposta::cxMemoGrupoDeApostas;
+    using Ui::TfrmCadAposta::cxtxtdt1;
+    using Ui::TfrmCadAposta::cxtxtdt10;
+    using Ui::TfrmCadAposta::cxtxtdt11;
+    using Ui::TfrmCadAposta::cxtxtdt12;
+    using Ui::TfrmCadAposta::cxtxtdt13;
+    using Ui::TfrmCadAposta::cxtxtdt14;
+    using Ui::TfrmCadAposta::cxtxtdt15;
+    using Ui::TfrmCadAposta::cxtxtdt2;
+    using Ui::TfrmCadAposta::cxtxtdt3;
+    using Ui::TfrmCadAposta::cxtxtdt4;
+    using Ui::TfrmCadAposta::cxtxtdt5;
+    using Ui::TfrmCadAposta::cxtxtdt6;
+    using Ui::TfrmCadAposta::cxtxtdt7;
+    using Ui::TfrmCadAposta::cxtxtdt8;
+    using Ui::TfrmCadAposta::cxtxtdt9;
+    using Ui::TfrmCadAposta::lbl1;
+    using Ui::TfrmCadAposta::lbl10;
+    using Ui::TfrmCadAposta::lbl11;
+    using Ui::TfrmCadAposta::lbl12;
+    using Ui::TfrmCadAposta::lbl13;
+    using Ui::TfrmCadAposta::lbl14;
+    using Ui::TfrmCadAposta::lbl2;
+    using Ui::TfrmCadAposta::lbl3;
+    using Ui::TfrmCadAposta::lbl4;
+    using Ui::TfrmCadAposta::lbl5;
+    using Ui::TfrmCadAposta::lbl6;
+    using Ui::TfrmCadAposta::lbl7;
+    using Ui::TfrmCadAposta::lbl8;
+    using Ui::TfrmCadAposta::lbl9;
+    using Ui::TfrmCadAposta::lblLinkGroupExport;
+    using Ui::TfrmCadAposta::lblLinkGroupRemove;
+    using Ui::TfrmCadAposta::lblLinkItemRemove;
+    using Ui::TfrmCadAposta::lstListaGruposDisponiveis;
+    using Ui::TfrmCadAposta::lstListaItensDoGrupo;
+    using Ui::TfrmCadAposta::pnl1;
+    using Ui::TfrmCadAposta::pnl2;
+
     explicit TfrmCadAposta(QWidget* aParent = nullptr);
     ~TfrmCadAposta() override;
 

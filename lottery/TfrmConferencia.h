@@ -25,10 +25,39 @@ class QMenu;
 class TResultsTableModel;
 class TfrmDlgProgress;
 
-class TfrmConferencia : public TfrmBasic, public Ui::TfrmConferencia
+class TfrmConferencia : public TfrmBasic, private Ui::TfrmConferencia
 {
     Q_OBJECT
 public:
+    // The controls of the form file, under their specified names.
+    using Ui::TfrmConferencia::btn1;
+    using Ui::TfrmConferencia::btn2;
+    using Ui::TfrmConferencia::btnAbrirResultSalvo;
+    using Ui::TfrmConferencia::btnPlay;
+    using Ui::TfrmConferencia::btnResProcessar;
+    using Ui::TfrmConferencia::btnStop;
+    using Ui::TfrmConferencia::cbbBuscarPor;
+    using Ui::TfrmConferencia::chkDirection;
+    using Ui::TfrmConferencia::cxchkcomboConcursos;
+    using Ui::TfrmConferencia::cxMemoNoticias;
+    using Ui::TfrmConferencia::edtResultFileName;
+    using Ui::TfrmConferencia::grp1;
+    using Ui::TfrmConferencia::lbl1;
+    using Ui::TfrmConferencia::lbl2;
+    using Ui::TfrmConferencia::lbl3;
+    using Ui::TfrmConferencia::lbl4;
+    using Ui::TfrmConferencia::lbl6;
+    using Ui::TfrmConferencia::lblPausado;
+    using Ui::TfrmConferencia::lblRecarregar;
+    using Ui::TfrmConferencia::lblResLimpaGrade;
+    using Ui::TfrmConferencia::pbArmazena;
+    using Ui::TfrmConferencia::pbBarResult;
+    using Ui::TfrmConferencia::pgcResultadosControle;
+    using Ui::TfrmConferencia::pnlBusca;
+    using Ui::TfrmConferencia::stgResResultados;
+    using Ui::TfrmConferencia::ts1;
+    using Ui::TfrmConferencia::ts2;
+
     // What the screen needs of the welcome screen that owns it: its summary grid, and the actions
     // of its buttons "Cadastrar Apostas" and "Lançar concursos" (they create, dock and show the
     // bet groups and the contest results screens).

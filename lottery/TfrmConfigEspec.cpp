@@ -17,23 +17,23 @@ struct TBoolOption
 {
     const char* Section;
     const char* Key;
-    QCheckBox* TfrmConfigEspec::*Control;
+    const char* Control; // the check box's objectName
     bool Default;
 };
 
 // In file order; loading applies them in this order, which settles the exclusive pairs.
 const TBoolOption kOptions[] = {
-    {"Resumo", "Solitario", &TfrmConfigEspec::chk1, false},
-    {"Resumo", "Duque", &TfrmConfigEspec::chk2, false},
-    {"Resumo", "Terno", &TfrmConfigEspec::chk3, false},
-    {"Resumo", "Quadra", &TfrmConfigEspec::chk4, true},
-    {"Resumo", "Quina", &TfrmConfigEspec::chk5, true},
-    {"Resumo", "Sena", &TfrmConfigEspec::chk6, true},
-    {"Backup", "AoSair", &TfrmConfigEspec::chkBackupAoSair, true},
-    {"OneButton", "GrupoMarcado", &TfrmConfigEspec::chkGruposMarcados, true},
-    {"OneButton", "GrupoManual", &TfrmConfigEspec::chkGruposManual, true},
-    {"OneButton", "ConcursosNovos", &TfrmConfigEspec::chkConcursosNovos, true},
-    {"OneButton", "ConcursosUltimos", &TfrmConfigEspec::chkConcursosUltimos, true},
+    {"Resumo", "Solitario", "chk1", false},
+    {"Resumo", "Duque", "chk2", false},
+    {"Resumo", "Terno", "chk3", false},
+    {"Resumo", "Quadra", "chk4", true},
+    {"Resumo", "Quina", "chk5", true},
+    {"Resumo", "Sena", "chk6", true},
+    {"Backup", "AoSair", "chkBackupAoSair", true},
+    {"OneButton", "GrupoMarcado", "chkGruposMarcados", true},
+    {"OneButton", "GrupoManual", "chkGruposManual", true},
+    {"OneButton", "ConcursosNovos", "chkConcursosNovos", true},
+    {"OneButton", "ConcursosUltimos", "chkConcursosUltimos", true},
 };
 
 void PairBind(QCheckBox* aFirst, QCheckBox* aSecond)
@@ -66,7 +66,7 @@ TfrmConfigEspec::~TfrmConfigEspec() = default;
 void TfrmConfigEspec::SettingsLoad()
 {
     for (const TBoolOption& option : kOptions)
-        (this->*option.Control)
+        findChild<QCheckBox*>(QString::fromLatin1(option.Control))
             ->setChecked(
                 FIni->ReadBool(QString::fromUtf8(option.Section), QString::fromUtf8(option.Key), option.Default));
     seUltimos->setValue(FIni->ReadInteger(QStringLiteral("OneButton"), QStringLiteral("ConcursosUltimosValue"), 10));
@@ -76,7 +76,7 @@ void TfrmConfigEspec::SettingsSave()
 {
     for (const TBoolOption& option : kOptions)
         FIni->WriteBool(QString::fromUtf8(option.Section), QString::fromUtf8(option.Key),
-                        (this->*option.Control)->isChecked());
+                        findChild<QCheckBox*>(QString::fromLatin1(option.Control))->isChecked());
     FIni->WriteInteger(QStringLiteral("OneButton"), QStringLiteral("ConcursosUltimosValue"), seUltimos->value());
 }
 

@@ -18,10 +18,30 @@
 
 class TIniFile;
 
-class TfrmConfigEspec : public TfrmBasic, public Ui::TfrmConfigEspec
+class TfrmConfigEspec : public TfrmBasic, private Ui::TfrmConfigEspec
 {
     Q_OBJECT
 public:
+    // The controls of the form file, under their specified names.
+    using Ui::TfrmConfigEspec::btn1;
+    using Ui::TfrmConfigEspec::btnAceitar;
+    using Ui::TfrmConfigEspec::chk1;
+    using Ui::TfrmConfigEspec::chk2;
+    using Ui::TfrmConfigEspec::chk3;
+    using Ui::TfrmConfigEspec::chk4;
+    using Ui::TfrmConfigEspec::chk5;
+    using Ui::TfrmConfigEspec::chk6;
+    using Ui::TfrmConfigEspec::chkBackupAoSair;
+    using Ui::TfrmConfigEspec::chkConcursosNovos;
+    using Ui::TfrmConfigEspec::chkConcursosUltimos;
+    using Ui::TfrmConfigEspec::chkGruposManual;
+    using Ui::TfrmConfigEspec::chkGruposMarcados;
+    using Ui::TfrmConfigEspec::cxgrpbx1;
+    using Ui::TfrmConfigEspec::cxgrpbx2;
+    using Ui::TfrmConfigEspec::cxgrpbx3;
+    using Ui::TfrmConfigEspec::lbl1;
+    using Ui::TfrmConfigEspec::seUltimos;
+
     explicit TfrmConfigEspec(QWidget* aParent = nullptr);
     ~TfrmConfigEspec() override;
 

@@ -31,10 +31,35 @@ class TControlBlinker;
 class TManager;
 class TfrmDlgProgress;
 
-class TfrmLancaRes : public TfrmBasic, public Ui::TfrmLancaRes
+class TfrmLancaRes : public TfrmBasic, private Ui::TfrmLancaRes
 {
     Q_OBJECT
 public:
+    // The controls of the form file, under their specified names.
+    using Ui::TfrmLancaRes::btnBaixarResultados;
+    using Ui::TfrmLancaRes::btnLoadFromFile;
+    using Ui::TfrmLancaRes::btnResAdd;
+    using Ui::TfrmLancaRes::cxgrpbx1;
+    using Ui::TfrmLancaRes::cxtxtdt1;
+    using Ui::TfrmLancaRes::cxtxtdt2;
+    using Ui::TfrmLancaRes::cxtxtdt3;
+    using Ui::TfrmLancaRes::cxtxtdt4;
+    using Ui::TfrmLancaRes::cxtxtdt5;
+    using Ui::TfrmLancaRes::cxtxtdt6;
+    using Ui::TfrmLancaRes::edtResVPago;
+    using Ui::TfrmLancaRes::jvGradPBar1;
+    using Ui::TfrmLancaRes::jvRichEdtImport;
+    using Ui::TfrmLancaRes::jvRichEdtLinkMega;
+    using Ui::TfrmLancaRes::lbl1;
+    using Ui::TfrmLancaRes::lbl2;
+    using Ui::TfrmLancaRes::lbl3;
+    using Ui::TfrmLancaRes::lbl4;
+    using Ui::TfrmLancaRes::lbl5;
+    using Ui::TfrmLancaRes::lblProgress;
+    using Ui::TfrmLancaRes::seResConcurso;
+    using Ui::TfrmLancaRes::seResGanhadores;
+    using Ui::TfrmLancaRes::stgResults;
+
     explicit TfrmLancaRes(QWidget* aParent = nullptr);
     ~TfrmLancaRes() override;
 

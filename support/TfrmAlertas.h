@@ -24,10 +24,19 @@ enum TAlertTypes
 };
 
 // The controls are those of TfrmAlertas.ui.
-class TfrmAlertas : public TfrmBasic, public Ui::TfrmAlertas
+class TfrmAlertas : public TfrmBasic, private Ui::TfrmAlertas
 {
     Q_OBJECT
 public:
+    // The controls of the form file, under their specified names.
+    using Ui::TfrmAlertas::cxBtnAceitar;
+    using Ui::TfrmAlertas::edtHeaderText;
+    using Ui::TfrmAlertas::grpAlerta;
+    using Ui::TfrmAlertas::lblDuration;
+    using Ui::TfrmAlertas::lblHeaderText;
+    using Ui::TfrmAlertas::lblMilisegundos;
+    using Ui::TfrmAlertas::spinDuration;
+
     explicit TfrmAlertas(QWidget* aParent = nullptr);
     ~TfrmAlertas() override;
 

@@ -24,10 +24,26 @@ enum TSSenha
 
 // The controls are those of TfrmBasicConfig.ui; FSSenhaItems holds the password-system items
 // with the ids of TSSenha.
-class TfrmBasicConfig : public QWidget, public Ui::TfrmBasicConfig
+class TfrmBasicConfig : public QWidget, private Ui::TfrmBasicConfig
 {
     Q_OBJECT
 public:
+    // The controls of the form file, under their specified names.
+    using Ui::TfrmBasicConfig::btn1;
+    using Ui::TfrmBasicConfig::cxButton6;
+    using Ui::TfrmBasicConfig::cxGrpSSenha;
+    using Ui::TfrmBasicConfig::cxRichInformacoes;
+    using Ui::TfrmBasicConfig::edtDocumentFolder;
+    using Ui::TfrmBasicConfig::edtPathBasicBG;
+    using Ui::TfrmBasicConfig::FSSenhaItems;
+    using Ui::TfrmBasicConfig::grpDisponiveis;
+    using Ui::TfrmBasicConfig::grpInformacoes;
+    using Ui::TfrmBasicConfig::lblbackground;
+    using Ui::TfrmBasicConfig::lblPersonalFolder;
+    using Ui::TfrmBasicConfig::rbSSenha0;
+    using Ui::TfrmBasicConfig::rbSSenha1;
+    using Ui::TfrmBasicConfig::rbSSenha2;
+
     explicit TfrmBasicConfig(QWidget* aParent = nullptr);
     ~TfrmBasicConfig() override;
 

@@ -27,10 +27,39 @@ inline const QString SupportPhone = QStringLiteral("Suporte Norvadel: (11) 5555-
 } // namespace CrashDefaults
 
 // The controls are those of TfrmCrashConfig.ui.
-class TfrmCrashConfig : public TfrmBasic, public Ui::TfrmCrashConfig
+class TfrmCrashConfig : public TfrmBasic, private Ui::TfrmCrashConfig
 {
     Q_OBJECT
 public:
+    // The controls of the form file, under their specified names.
+    using Ui::TfrmCrashConfig::btnAceitar;
+    using Ui::TfrmCrashConfig::calcTempoArmazenagem;
+    using Ui::TfrmCrashConfig::chkAvisoSempre;
+    using Ui::TfrmCrashConfig::chkReutilizaResposta;
+    using Ui::TfrmCrashConfig::cxtxtdtHost;
+    using Ui::TfrmCrashConfig::cxtxtdtporta;
+    using Ui::TfrmCrashConfig::cxtxtdtsenha;
+    using Ui::TfrmCrashConfig::cxtxtdtusername;
+    using Ui::TfrmCrashConfig::edtCC;
+    using Ui::TfrmCrashConfig::edtCCO;
+    using Ui::TfrmCrashConfig::edtEMail;
+    using Ui::TfrmCrashConfig::edtEmpresa;
+    using Ui::TfrmCrashConfig::edtNome;
+    using Ui::TfrmCrashConfig::grpFeedBack;
+    using Ui::TfrmCrashConfig::grpMemoriaUtilizacao;
+    using Ui::TfrmCrashConfig::grpSMTP;
+    using Ui::TfrmCrashConfig::grpTempoArmazenamento;
+    using Ui::TfrmCrashConfig::lblCC;
+    using Ui::TfrmCrashConfig::lblCCO;
+    using Ui::TfrmCrashConfig::lblDias;
+    using Ui::TfrmCrashConfig::lblEMail;
+    using Ui::TfrmCrashConfig::lblEmpresa;
+    using Ui::TfrmCrashConfig::lblHost;
+    using Ui::TfrmCrashConfig::lblNome;
+    using Ui::TfrmCrashConfig::lblPorta;
+    using Ui::TfrmCrashConfig::lblSenha;
+    using Ui::TfrmCrashConfig::lblUsername;
+
     explicit TfrmCrashConfig(QWidget* aParent = nullptr);
     ~TfrmCrashConfig() override;
 

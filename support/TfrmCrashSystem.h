@@ -16,10 +16,20 @@ class TfrmAlertas;
 
 // The controls are those of TfrmCrashSystem.ui; FCrashResult gives the choices the ids 0
 // "Continuar", 1 "Reiniciar" and 2 "Feedback".
-class TfrmCrashSystem : public TfrmBaseDLG, public Ui::TfrmCrashSystem
+class TfrmCrashSystem : public TfrmBaseDLG, private Ui::TfrmCrashSystem
 {
     Q_OBJECT
 public:
+    // The controls of the form file, under their specified names.
+    using Ui::TfrmCrashSystem::btIgnorar;
+    using Ui::TfrmCrashSystem::cxButton1;
+    using Ui::TfrmCrashSystem::cxGrpCrashResult;
+    using Ui::TfrmCrashSystem::cxGrpCrashResult0;
+    using Ui::TfrmCrashSystem::cxGrpCrashResult1;
+    using Ui::TfrmCrashSystem::cxGrpCrashResult2;
+    using Ui::TfrmCrashSystem::FCrashResult;
+    using Ui::TfrmCrashSystem::MemoText;
+
     explicit TfrmCrashSystem(QWidget* aParent = nullptr);
     ~TfrmCrashSystem() override;
 

@@ -24,10 +24,32 @@ class TIniFile;
 class TThreadInternet;
 
 // The controls are those of TfrmiNetConnection.ui; the timers are made with the screen.
-class TfrmiNetConnection : public TfrmBasic, public Ui::TfrmiNetConnection
+class TfrmiNetConnection : public TfrmBasic, private Ui::TfrmiNetConnection
 {
     Q_OBJECT
 public:
+    // The controls of the form file, under their specified names.
+    using Ui::TfrmiNetConnection::btnBtnAceitar;
+    using Ui::TfrmiNetConnection::btnInternetManual;
+    using Ui::TfrmiNetConnection::cxchckbxInternetAuto;
+    using Ui::TfrmiNetConnection::cxclck1;
+    using Ui::TfrmiNetConnection::cxspinInternet;
+    using Ui::TfrmiNetConnection::cxspinLan;
+    using Ui::TfrmiNetConnection::cxtxtdtURL;
+    using Ui::TfrmiNetConnection::gifInternet;
+    using Ui::TfrmiNetConnection::gifNetwork;
+    using Ui::TfrmiNetConnection::grpChecagem;
+    using Ui::TfrmiNetConnection::grpEstados;
+    using Ui::TfrmiNetConnection::jvclck1;
+    using Ui::TfrmiNetConnection::jvld1;
+    using Ui::TfrmiNetConnection::lblInternet;
+    using Ui::TfrmiNetConnection::lblInternetMinutos;
+    using Ui::TfrmiNetConnection::lblLan;
+    using Ui::TfrmiNetConnection::lblLanMinutos;
+    using Ui::TfrmiNetConnection::lblTitulo;
+    using Ui::TfrmiNetConnection::lblURL;
+    using Ui::TfrmiNetConnection::MemoConection;
+
     explicit TfrmiNetConnection(QWidget* aParent = nullptr);
     ~TfrmiNetConnection() override;
 

@@ -24,10 +24,31 @@ class TLogins;
 // when the side bar is smaller than the form, so that no control is squeezed out of reach, and
 // their groups may be narrower than their titles, so that a narrow side bar needs no sideways
 // scrolling.
-class TfrmLogin : public TfrmBasic, public Ui::TfrmLogin
+class TfrmLogin : public TfrmBasic, private Ui::TfrmLogin
 {
     Q_OBJECT
 public:
+    // The controls of the form file, under their specified names.
+    using Ui::TfrmLogin::btnLogar;
+    using Ui::TfrmLogin::chkErrar3;
+    using Ui::TfrmLogin::cxLstBoxListaUltimosUsrs;
+    using Ui::TfrmLogin::cxLstBoxListaUsuario;
+    using Ui::TfrmLogin::edtLoginEMail;
+    using Ui::TfrmLogin::edtLoginEmpresa;
+    using Ui::TfrmLogin::edtLoginName;
+    using Ui::TfrmLogin::edtLoginSenha;
+    using Ui::TfrmLogin::grpLogon;
+    using Ui::TfrmLogin::grpUsuarios;
+    using Ui::TfrmLogin::lblEditarPerfil;
+    using Ui::TfrmLogin::lblEsqueciSenha;
+    using Ui::TfrmLogin::lblLoginEMail;
+    using Ui::TfrmLogin::lblLoginEmpresa;
+    using Ui::TfrmLogin::lblLoginName;
+    using Ui::TfrmLogin::lblLoginSenha;
+    using Ui::TfrmLogin::lblNaoRegistrado;
+    using Ui::TfrmLogin::ScrollBody;
+    using Ui::TfrmLogin::ScrollContent;
+
     explicit TfrmLogin(QWidget* aParent = nullptr);
     ~TfrmLogin() override;
 

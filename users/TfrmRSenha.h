@@ -18,10 +18,27 @@ class TLogins;
 
 // The controls are those of TfrmRSenha.ui, in a scrolling body as on the login tab; cxtxtdtEmail
 // is the box of the login name.
-class TfrmRSenha : public TfrmBasic, public Ui::TfrmRSenha
+class TfrmRSenha : public TfrmBasic, private Ui::TfrmRSenha
 {
     Q_OBJECT
 public:
+    // The controls of the form file, under their specified names.
+    using Ui::TfrmRSenha::btnRecuperar;
+    using Ui::TfrmRSenha::chkMostrarSenha;
+    using Ui::TfrmRSenha::cxrchdtResultados;
+    using Ui::TfrmRSenha::cxtxtdtEmail;
+    using Ui::TfrmRSenha::cxtxtdtResposta;
+    using Ui::TfrmRSenha::cxtxtdtSenha;
+    using Ui::TfrmRSenha::grpRecuperacao;
+    using Ui::TfrmRSenha::grpResultados;
+    using Ui::TfrmRSenha::lblEmail;
+    using Ui::TfrmRSenha::lblPergunta;
+    using Ui::TfrmRSenha::lblResposta;
+    using Ui::TfrmRSenha::lblSenha;
+    using Ui::TfrmRSenha::lst1;
+    using Ui::TfrmRSenha::ScrollBody;
+    using Ui::TfrmRSenha::ScrollContent;
+
     explicit TfrmRSenha(QWidget* aParent = nullptr);
     ~TfrmRSenha() override;
 

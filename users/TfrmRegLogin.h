@@ -21,10 +21,33 @@
 class TLogins;
 
 // The controls are those of TfrmRegLogin.ui, in a scrolling body as on the login tab.
-class TfrmRegLogin : public TfrmBasic, public Ui::TfrmRegLogin
+class TfrmRegLogin : public TfrmBasic, private Ui::TfrmRegLogin
 {
     Q_OBJECT
 public:
+    // The controls of the form file, under their specified names.
+    using Ui::TfrmRegLogin::btnRegistrar;
+    using Ui::TfrmRegLogin::cxrchdtResultados;
+    using Ui::TfrmRegLogin::cxtxtdtemail;
+    using Ui::TfrmRegLogin::cxtxtdtEmpresa;
+    using Ui::TfrmRegLogin::cxtxtdtNome;
+    using Ui::TfrmRegLogin::cxtxtdtResposta;
+    using Ui::TfrmRegLogin::cxtxtdtSenha;
+    using Ui::TfrmRegLogin::cxtxtdtSenhaAgain;
+    using Ui::TfrmRegLogin::grpFormulario;
+    using Ui::TfrmRegLogin::grpResultados;
+    using Ui::TfrmRegLogin::lblEmail;
+    using Ui::TfrmRegLogin::lblEmpresa;
+    using Ui::TfrmRegLogin::lblNaoConsigo;
+    using Ui::TfrmRegLogin::lblNome;
+    using Ui::TfrmRegLogin::lblPergunta;
+    using Ui::TfrmRegLogin::lblResposta;
+    using Ui::TfrmRegLogin::lblSenha;
+    using Ui::TfrmRegLogin::lblSenhaAgain;
+    using Ui::TfrmRegLogin::lst1;
+    using Ui::TfrmRegLogin::ScrollBody;
+    using Ui::TfrmRegLogin::ScrollContent;
+
     explicit TfrmRegLogin(QWidget* aParent = nullptr);
     ~TfrmRegLogin() override;
 
