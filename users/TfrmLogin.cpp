@@ -120,13 +120,14 @@ bool TfrmLogin::LoginOK(const QString& aLogin)
 
 void TfrmLogin::btnLogarClick()
 {
-    if (btnLogar->text() == kSair) {
+    if (FLoggedIn) {
         if (TfrmPrincipal* principal = MainWindowOf(this))
             principal->setLogado(false);
         else
             Logado = false;
         Q_EMIT iDoOnLogout(this);
         btnLogar->setText(kLogar);
+        FLoggedIn = false;
         return;
     }
 
@@ -140,6 +141,7 @@ void TfrmLogin::btnLogarClick()
         lblEditarPerfil->setEnabled(true);
         edtLoginSenha->clear();
         btnLogar->setText(kSair);
+        FLoggedIn = true;
         UserFolder = UserFolderPath(DataFolder, name);
         if (QString error; !OwnerOnlyFolder(UserFolder, &error))
             LogErrorMessage(QStringLiteral("Não foi possível criar a pasta do usuário %1: %2.").arg(UserFolder, error));

@@ -79,6 +79,7 @@ private:
     TLogins& Logins();
 
     int FCountTentativas = 0;
+    bool FLoggedIn = false; // the button says "Sair": the next press logs out
     bool FUsrExist = false;
     QString FAddKey;
     QString FSection;
