@@ -4,6 +4,7 @@
 #include "cli/CliCommon.h"
 #include "lottery/BetRules.h"
 #include "lottery/CheckRules.h"
+#include "lottery/ContestFacts.h"
 #include "lottery/ContestRules.h"
 #include "lottery/ContestSheet.h"
 #include "lottery/TCheckEngine.h"
@@ -193,7 +194,8 @@ int RunImport(const QStringList& aArgs)
         throw CliError(QStringLiteral("pasta de dados não encontrada: %1").arg(dataFolder));
     if (!QFileInfo(importFile).isFile())
         throw CliError(QStringLiteral("arquivo de concursos não encontrado: %1").arg(importFile));
-    const QStringList lines = ContestImportFileRead(importFile);
+    TContestFactsMap facts;
+    const QStringList lines = ContestImportFileRead(importFile, &facts);
 
     const QString storeFile = ContestsFileName(dataFolder);
     // Held from the read to the save: the contests go into the file as it is then, and a window
@@ -221,6 +223,19 @@ int RunImport(const QStringList& aArgs)
         if (store.Status().HasStatus(stFileSaveFail))
             throw CliError(QStringLiteral("não foi possível gravar o arquivo de concursos: %1: %2")
                                .arg(storeFile, store.ErrorString()));
+    }
+    // The spreadsheet's dates and prizes go beside the contests, under the same lock.
+    if (!facts.empty()) {
+        const QString factsFile = ContestFactsFileName(dataFolder);
+        TProblem<TFactsFault> problem;
+        TContestFactsMap stored = ContestFactsRead(factsFile, &problem);
+        if (problem && problem.Reason == TFactsFault::Unreadable)
+            throw CliError(problem.Text);
+        if (problem)
+            PrintErr(QStringLiteral("norvadel-cli: %1 (os prêmios legíveis são mantidos)\n").arg(problem.Text));
+        ContestFactsMerge(stored, facts);
+        if (const TProblem<TFactsFault> written = ContestFactsWrite(factsFile, stored))
+            throw CliError(written.Text);
     }
     if (import.Log.isEmpty())
         throw CliError(QStringLiteral("%1: %2").arg(importFile, import.Error));

@@ -124,7 +124,7 @@ TCliContests CliContestsRead(const QString& aFileName)
             PrintErr(QStringLiteral("norvadel-cli: %1\n").arg(problem.Text));
         return contests;
     }
-    const TContestImport import = ContestImportRun(ContestImportFileRead(aFileName), contests.Grid);
+    const TContestImport import = ContestImportRun(ContestImportFileRead(aFileName, &contests.Facts), contests.Grid);
     if (!import.Error.isEmpty())
         throw CliError(QStringLiteral("%1: %2").arg(aFileName, import.Error));
     return contests;

@@ -27,6 +27,9 @@ constexpr int kLongest = 1048576;
 const char* const kColumns[] = {"Concurso", "Bola1", "Bola2", "Bola3", "Bola4", "Bola5", "Bola6"};
 const char* const kWinners = "Ganhadores 6 acertos";
 const char* const kPrize = "Rateio 6 acertos";
+// What else the operator's sheet says of a contest, kept beside the contests when asked for.
+const char* const kFactColumns[] = {"Data do Sorteio", "Ganhadores 5 acertos", "Rateio 5 acertos",
+                                    "Ganhadores 4 acertos", "Rateio 4 acertos"};
 
 struct TZipClose
 {
@@ -42,9 +45,11 @@ using TZipFile = std::unique_ptr<zip_file_t, TZipFileClose>;
 class TSheetReader
 {
 public:
-    explicit TSheetReader(const QString& aFileName) : FFileName(aFileName) {}
+    explicit TSheetReader(const QString& aFileName, TContestFactsMap* aFacts) : FFileName(aFileName), FFacts(aFacts) {}
     // The spreadsheet held in aData (which must outlive the reader); aName stands for it in messages.
-    TSheetReader(const QByteArray& aData, const QString& aName) : FFileName(aName), FData(&aData) {}
+    TSheetReader(const QByteArray& aData, const QString& aName, TContestFactsMap* aFacts)
+        : FFileName(aName), FData(&aData), FFacts(aFacts)
+    {}
 
     QStringList Lines();
 
@@ -72,9 +77,12 @@ private:
     void RowStart();
     void RowEnd(int aRow);
     void LineSet(int aRow, const QString& aLine);
+    void FactsAdd();
 
     QString FFileName;
-    const QByteArray* FData = nullptr; // read from memory rather than from FFileName
+    const QByteArray* FData = nullptr;  // read from memory rather than from FFileName
+    TContestFactsMap* FFacts = nullptr; // where the contests' dates and prizes go, when asked for
+    std::vector<int> FFactsWanted;      // the columns of kFactColumns; -1 for one the sheet lacks
     TZip FZip;
     QStringList FShared;
     QStringList FLines;              // the import lines, by row number less one
@@ -454,7 +462,14 @@ void TSheetReader::RowEnd(int aRow)
             const auto found = columns.find(HeadingKey(QString::fromUtf8(title)));
             FWanted.push_back(found == columns.end() ? -1 : found->second);
         }
-        for (const int c : FWanted)
+        if (FFacts)
+            for (const char* title : kFactColumns) {
+                const auto found = columns.find(HeadingKey(QString::fromUtf8(title)));
+                FFactsWanted.push_back(found == columns.end() ? -1 : found->second);
+            }
+        std::vector<int> read = FWanted;
+        read.insert(read.end(), FFactsWanted.begin(), FFactsWanted.end());
+        for (const int c : read)
             if (c >= 0) {
                 if (FWantedColumn.size() <= std::size_t(c))
                     FWantedColumn.resize(std::size_t(c) + 1, false);
@@ -479,6 +494,8 @@ void TSheetReader::RowEnd(int aRow)
     }
     if (length == qsizetype(FWanted.size()) - 1)
         return; // an empty row
+    if (FFacts)
+        FactsAdd();
     QString line(length, Qt::Uninitialized);
     QChar* out = line.data();
     for (qsizetype f = 0; f < fields.size(); ++f) {
@@ -487,6 +504,61 @@ void TSheetReader::RowEnd(int aRow)
         out = std::copy(fields[f].begin(), fields[f].end(), out);
     }
     LineSet(aRow, line);
+}
+
+namespace {
+
+// A date cell: "dd/mm/yyyy" as the operator writes it, or the sheet's serial day number.
+QDate SheetDate(const QString& aText)
+{
+    QDate date = QDate::fromString(aText, QStringLiteral("dd/MM/yyyy"));
+    bool ok = false;
+    const double serial = aText.toDouble(&ok);
+    if (!date.isValid() && ok && serial > 0 && serial < 1e6)
+        date = QDate(1899, 12, 30).addDays(qint64(serial));
+    return date;
+}
+
+// A money cell: "R$39.158,92" as the operator writes it, or a number of reais.
+std::optional<TCents> SheetMoney(const QString& aText)
+{
+    if (const std::optional<TCents> cents = CentsFromText(aText))
+        return cents;
+    bool ok = false;
+    const double value = aText.toDouble(&ok);
+    if (!ok || !(value >= 0) || value > 1e13)
+        return std::nullopt;
+    return TCents(std::llround(value * 100));
+}
+
+} // namespace
+
+void TSheetReader::FactsAdd()
+{
+    const auto cell = [this](int aColumn) {
+        return aColumn >= 0 && std::size_t(aColumn) < FRowWidth ? FCells[std::size_t(aColumn)].trimmed() : QString();
+    };
+    bool ok = false;
+    const int number = cell(FWanted[0]).toInt(&ok);
+    if (!ok || number < 1)
+        return; // the import names what is wrong with the row
+    TContestFacts facts;
+    facts.Date = SheetDate(cell(FFactsWanted[0]));
+    // The prizes count only when the sheet has all six columns and every one reads.
+    const int winnersAt[] = {FWanted[7], FFactsWanted[1], FFactsWanted[3]};
+    const int prizeAt[] = {FWanted[8], FFactsWanted[2], FFactsWanted[4]};
+    facts.HasPrizes = true;
+    for (std::size_t level = 0; level < facts.Levels.size(); ++level) {
+        const int winners = cell(winnersAt[level]).toInt(&ok);
+        const std::optional<TCents> prize = SheetMoney(cell(prizeAt[level]));
+        if (winnersAt[level] < 0 || prizeAt[level] < 0 || !ok || winners < 0 || !prize) {
+            facts.HasPrizes = false;
+            break;
+        }
+        facts.Levels[level] = {winners, *prize};
+    }
+    if (facts.Date.isValid() || facts.HasPrizes)
+        (*FFacts)[number] = facts;
 }
 
 void TSheetReader::LineSet(int aRow, const QString& aLine)
@@ -542,22 +614,22 @@ bool IsContestSheet(const QString& aFileName)
     return aFileName.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
 }
 
-QStringList ContestSheetRead(const QString& aFileName)
+QStringList ContestSheetRead(const QString& aFileName, TContestFactsMap* aFacts)
 {
     if (!QFile::exists(aFileName))
         throw EInOutError(
             QStringLiteral("Não foi possível ler a planilha \"%1\": o arquivo não existe.").arg(aFileName));
-    TSheetReader reader(aFileName);
+    TSheetReader reader(aFileName, aFacts);
     return reader.Lines();
 }
 
-QStringList ContestSheetRead(const QByteArray& aData, const QString& aName)
+QStringList ContestSheetRead(const QByteArray& aData, const QString& aName, TContestFactsMap* aFacts)
 {
-    TSheetReader reader(aData, aName);
+    TSheetReader reader(aData, aName, aFacts);
     return reader.Lines();
 }
 
-QStringList ContestImportFileRead(const QString& aFileName)
+QStringList ContestImportFileRead(const QString& aFileName, TContestFactsMap* aFacts)
 {
-    return IsContestSheet(aFileName) ? ContestSheetRead(aFileName) : ContestFileRead(aFileName);
+    return IsContestSheet(aFileName) ? ContestSheetRead(aFileName, aFacts) : ContestFileRead(aFileName);
 }

@@ -11,6 +11,8 @@
 // index of its row, so that ContestImportRun applies the same rules and names a bad row by its
 // number in the sheet ("Linha 5" is the sheet's row 5).
 
+#include "lottery/ContestFacts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,10 +22,13 @@ bool IsContestSheet(const QString& aFileName);
 // The import lines of the spreadsheet aFileName, a heading line first. Throws EInOutError with
 // a message in Portuguese naming the file and what is wrong: unreadable, not a spreadsheet, a
 // part too large to be a results sheet (a zip bomb), malformed XML, no sheet, a missing column.
-QStringList ContestSheetRead(const QString& aFileName);
+// With aFacts, each contest's draw date ("Data do Sorteio") and, when the sheet has the six
+// columns "Ganhadores N acertos" and "Rateio N acertos" for 6, 5 and 4 hits, its prizes go there.
+QStringList ContestSheetRead(const QString& aFileName, TContestFactsMap* aFacts = nullptr);
 // The same for a spreadsheet held in memory (a download); aName (its address) names it in the
 // messages.
-QStringList ContestSheetRead(const QByteArray& aData, const QString& aName);
+QStringList ContestSheetRead(const QByteArray& aData, const QString& aName, TContestFactsMap* aFacts = nullptr);
 
 // Reads the contest file aFileName as an import reads it: a spreadsheet or a text file.
-QStringList ContestImportFileRead(const QString& aFileName);
+// aFacts as for ContestSheetRead; a text file has no such facts.
+QStringList ContestImportFileRead(const QString& aFileName, TContestFactsMap* aFacts = nullptr);

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void initTestCase();
     void rowsAndSummaryOfTheNewestContests();
     void unknownPrizeAndPriceAreEmpty();
+    void spreadsheetFactsGoBesideTheContests();
     void errors_data();
     void errors();
 
@@ -65,22 +66,24 @@ void TestPrizesCli::initTestCase()
         Write(QString::fromLatin1(name) + QStringLiteral(".txt"), bets);
 }
 
+// By hand from the operator's figures: 3043 paid R$ 3.077.413,08 a sena, R$ 20.836,65 a quina and
+// R$ 440,09 a quadra; 3044 R$ 1.288,19 a quadra; 3045 R$ 89.393,18 a quina and R$ 1.113,23 a quadra.
+const QString kNewestRows =
+    QStringLiteral("grupo,concurso,aposta,acertos,senas,quinas,quadras,premio\n"
+                   "sena,3043,10;11;16;37;42;53,6,1,0,0,3077413.08\n"
+                   "vinte,3043,01;02;03;05;06;07;08;09;10;11;12;13;14;16;19;20;21;25;37;42,5,0,15,"
+                   "525,543597.00\n"
+                   "sete,3044,01;02;03;04;15;17;40,4,0,0,3,3864.57\n"
+                   "quinze,3045,01;02;03;05;06;07;08;09;12;13;23;29;33;42;43,5,0,10,225,"
+                   "1144408.55\n");
+
 void TestPrizesCli::rowsAndSummaryOfTheNewestContests()
 {
     const QString contests = FFolder.filePath(QStringLiteral("Concursos.inx"));
     const TCliRun rows = RunCli(QStringList{"prizes", "--contests", contests, "--last", "5"} + BetArgs());
     QCOMPARE(rows.Err, QString());
     QCOMPARE(rows.Exit, 0);
-    // By hand from the operator's figures: 3043 paid R$ 3.077.413,08 a sena, R$ 20.836,65 a quina
-    // and R$ 440,09 a quadra; 3044 R$ 1.288,19 a quadra; 3045 R$ 89.393,18 a quina and
-    // R$ 1.113,23 a quadra.
-    QCOMPARE(rows.Out, QStringLiteral("grupo,concurso,aposta,acertos,senas,quinas,quadras,premio\n"
-                                      "sena,3043,10;11;16;37;42;53,6,1,0,0,3077413.08\n"
-                                      "vinte,3043,01;02;03;05;06;07;08;09;10;11;12;13;14;16;19;20;21;25;37;42,5,0,15,"
-                                      "525,543597.00\n"
-                                      "sete,3044,01;02;03;04;15;17;40,4,0,0,3,3864.57\n"
-                                      "quinze,3045,01;02;03;05;06;07;08;09;12;13;23;29;33;42;43,5,0,10,225,"
-                                      "1144408.55\n"));
+    QCOMPARE(rows.Out, kNewestRows);
 
     // Five contests at R$ 6,00 a six-number bet: 1, 38.760, 7 and 5.005 of them per contest.
     const TCliRun summary =
@@ -120,6 +123,29 @@ void TestPrizesCli::unknownPrizeAndPriceAreEmpty()
     QCOMPARE(summary.Out, QStringLiteral("grupo,apostas,concursos,gasto,ganho,saldo\n"
                                          "sem,1,2,,,\n"
                                          "Total,1,2,,,\n"));
+}
+
+void TestPrizesCli::spreadsheetFactsGoBesideTheContests()
+{
+    // The operator's spreadsheet of the newest ten contests, with their dates and prizes.
+    const QString sheet = QStringLiteral(NORVADEL_TEST_DATA "/xlsx/prizes.xlsx");
+    QTemporaryDir folder;
+    const TCliRun import = RunCli({"import", sheet, "--data-folder", folder.path()});
+    QCOMPARE(import.Exit, 0);
+    // Kept in the operator's own columns, as they stand in its export.
+    QList<QByteArray> expected{"Concurso\tData do Sorteio\tGanhadores 6 acertos\tRateio 6 acertos\t"
+                               "Ganhadores 5 acertos\tRateio 5 acertos\tGanhadores 4 acertos\tRateio 4 acertos"};
+    const QList<QByteArray> history = ReadAll(kPrizes).trimmed().split('\n');
+    for (const QByteArray& line : history.mid(history.size() - 10)) {
+        const QList<QByteArray> fields = line.split('\t');
+        expected.append((fields.mid(0, 2) + fields.mid(8)).join('\t'));
+    }
+    QCOMPARE(ReadAll(folder.filePath(QStringLiteral("Concursos-premios.tsv"))), expected.join('\n') + '\n');
+
+    // The spreadsheet itself gives the same prizes as the contests kept with their facts.
+    const TCliRun rows = RunCli(QStringList{"prizes", "--contests", sheet, "--last", "5"} + BetArgs());
+    QCOMPARE(rows.Exit, 0);
+    QCOMPARE(rows.Out, kNewestRows);
 }
 
 void TestPrizesCli::errors_data()

@@ -15,6 +15,7 @@ from xml.sax.saxutils import escape
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 HISTORY = os.path.join(HERE, "..", "megasena-history.tsv")
+PRIZES = os.path.join(HERE, "..", "megasena-prizes.tsv")
 MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
 RELS = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
 
@@ -38,6 +39,27 @@ def full_row(contest):
             [("n", winners), ("str", ""), ("str", prize), ("n", "0"), ("str", "R$0,00"), ("n", "0"),
              ("str", "R$0,00"), ("str", "R$0,00"), ("str", "R$0,00"), ("str", "R$0,00"), ("str", "R$0,00"),
              ("str", "")])
+
+
+def prize_contests(count):
+    """The newest count contests of megasena-prizes.tsv: number, date, balls, then winners and prize for 6, 5, 4 hits."""
+    with open(PRIZES, encoding="utf-8") as f:
+        rows = [line.rstrip("\n").split("\t") for line in f][1:]
+    return rows[-count:]
+
+
+def prize_row(contest):
+    """The operator's twenty columns with the contest's real date and prizes."""
+    return ([("n", contest[0]), ("str", contest[1])] + [("n", b) for b in contest[2:8]] +
+            [("n", contest[8]), ("str", ""), ("str", contest[9]), ("n", contest[10]), ("str", contest[11]),
+             ("n", contest[12]), ("str", contest[13]), ("str", "R$0,00"), ("str", "R$0,00"), ("str", "R$0,00"),
+             ("str", "R$0,00"), ("str", "")])
+
+
+def prizes_fixture():
+    """prizes.xlsx: the newest ten contests with their dates and the prizes of every level."""
+    write_zip("prizes.xlsx", package(operator_sheet(prize_contests(10), row=prize_row), prefix="x",
+                                     target="/xl/worksheets/sheet.xml", rel_id="R8b1c"))
 
 
 def column_name(index):
@@ -82,7 +104,7 @@ def package(sheet, shared=None, prefix="", target="worksheets/sheet1.xml", rel_i
     return parts
 
 
-def operator_sheet(contests, headings=HEADINGS):
+def operator_sheet(contests, headings=HEADINGS, row=full_row):
     """The operator's style: x: prefix, no positions, texts as "str", dimension A1:T1."""
     def cell(kind, value):
         if kind == "str":
@@ -90,7 +112,7 @@ def operator_sheet(contests, headings=HEADINGS):
         return '<x:c><x:v>%s</x:v></x:c>' % value
     rows = ["<x:row>" + "".join(cell("str", h) for h in headings) + "</x:row>"]
     for contest in contests:
-        rows.append("<x:row>" + "".join(cell(k, v) for k, v in full_row(contest)) + "</x:row>")
+        rows.append("<x:row>" + "".join(cell(k, v) for k, v in row(contest)) + "</x:row>")
     return ('<?xml version="1.0" encoding="utf-8"?><x:worksheet xmlns:x="%s"><x:dimension ref="A1:T1"/>'
             '<x:sheetData>%s</x:sheetData></x:worksheet>' % (MAIN, "".join(rows)))
 
@@ -134,6 +156,7 @@ def main():
     twin("operator.tsv", first)
     write_zip("history.xlsx", package(operator_sheet(history()), prefix="x", target="/xl/worksheets/sheet.xml",
                                       rel_id="R8b1c"))
+    prizes_fixture()
 
     # A desktop program's style: shared strings (one a rich text with two runs and a phonetic
     # run), balls without their leading zero, contest numbers written as decimals.
