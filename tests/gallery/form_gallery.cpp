@@ -5,6 +5,7 @@
 
 #include "../app/ShellFixture.h"
 
+#include "app/TfrmAjuda.h"
 #include "app/TfrmApresentaNorvadel.h"
 #include "app/TDockPanel.h"
 #include "app/TfrmLeftBar.h"
@@ -123,6 +124,10 @@ int main(int aArgc, char** aArgv)
         Press(shell.Find<QPushButton>(QStringLiteral("btnLogar")));
         QTest::keyClick(frmLogin->lblEsqueciSenha, Qt::Key_Space);
         Shot(frmRSenha, QStringLiteral("password-recovery"));
+
+        TfrmAjuda help;
+        help.PageOpen(QStringLiteral(NORVADEL_SOURCE_DIR "/docs/ajuda.html"));
+        Shot(&help, QStringLiteral("help"), QSize(900, 700));
 
         TfrmSplashNorvadel splash;
         Shot(&splash, QStringLiteral("splash"));
