@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <vector>
 
 #include <fcntl.h>
@@ -61,3 +62,21 @@ inline TChild ChildRun(const QStringList& aArgs, const QString& aStdout)
     posix_spawn_file_actions_destroy(&actions);
     return child;
 }
+
+// The best of several runs of a child: the shortest wall time with its CPU time, and the highest
+// peak memory of any run.
+struct TBest
+{
+    double Ms = 1e300;
+    double CpuMs = 0;
+    long PeakKb = 0;
+
+    void Take(const TChild& aChild)
+    {
+        if (aChild.Ms < Ms) {
+            Ms = aChild.Ms;
+            CpuMs = aChild.CpuMs;
+        }
+        PeakKb = std::max(PeakKb, aChild.PeakKb);
+    }
+};

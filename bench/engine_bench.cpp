@@ -84,8 +84,7 @@ int main(int argc, char* argv[])
     for (const QString& file : betFiles)
         cliArgs << QStringLiteral("--bets") << file;
     cliArgs << QStringLiteral("--out") << outB;
-    TChild bestB;
-    bestB.Ms = 1e300;
+    TBest bestB;
     for (int i = 0; i < runs; ++i) {
         QFile::remove(outB); // each run writes a new file, as (c) does
         const TChild child = ChildRun(cliArgs, dir.filePath(QStringLiteral("cli.out")));
@@ -93,11 +92,7 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "engine_bench: norvadel-cli check failed (%d)\n", child.Status);
             return 1;
         }
-        if (child.Ms < bestB.Ms) {
-            bestB.Ms = child.Ms;
-            bestB.CpuMs = child.CpuMs;
-        }
-        bestB.PeakKb = std::max(bestB.PeakKb, child.PeakKb);
+        bestB.Take(child);
     }
 
     // (c) the Python reference, best of two

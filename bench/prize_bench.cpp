@@ -26,26 +26,6 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-struct TBest
-{
-    double Ms = 1e300;
-    double CpuMs = 0;
-    long PeakKb = 0;
-
-    void Take(const TChild& aChild)
-    {
-        if (aChild.Ms < Ms) {
-            Ms = aChild.Ms;
-            CpuMs = aChild.CpuMs;
-        }
-        PeakKb = std::max(PeakKb, aChild.PeakKb);
-    }
-};
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);

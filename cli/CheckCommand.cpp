@@ -11,6 +11,7 @@
 #include "lottery/TContestStore.h"
 #include "lottery/TResultsFileWriter.h"
 #include "store/DataFileLock.h"
+#include "store/InxDamage.h"
 #include "store/TManager.h"
 #include "util/Exceptions.h"
 #include "util/TextUtils.h"
@@ -39,11 +40,6 @@ std::array<bool, 6> LevelsParse(const QString& aText)
     return levels;
 }
 
-QString Option(const char* aName)
-{
-    return QString::fromLatin1(aName);
-}
-
 TCliCommand CheckCommand()
 {
     TCliCommand command;
@@ -56,19 +52,19 @@ TCliCommand CheckCommand()
         "de acerto e as linhas de resumo dos níveis escolhidos. As linhas de um arquivo de apostas que\n"
         "não são apostas válidas são mostradas na saída de erros com o número da linha.");
     command.Options = {
-        QCommandLineOption(Option("contests"),
+        QCommandLineOption(CliOption("contests"),
                            QStringLiteral("os concursos: um Concursos.inx, um arquivo de importação\n"
                                           "(separado por tabulações) ou a planilha de resultados (.xlsx)"),
                            QStringLiteral("ARQUIVO")),
-        QCommandLineOption(Option("last"), QStringLiteral("só os N concursos mais novos (sem ela, todos)"),
+        QCommandLineOption(CliOption("last"), QStringLiteral("só os N concursos mais novos (sem ela, todos)"),
                            QStringLiteral("N")),
-        QCommandLineOption(Option("bets"),
+        QCommandLineOption(CliOption("bets"),
                            QStringLiteral("um grupo de apostas, com o nome do arquivo: uma aposta por linha,\n"
                                           "de 6 a 20 números de 1 a 60 separados por \";\""),
                            QStringLiteral("ARQUIVO")),
-        QCommandLineOption(Option("out"), QStringLiteral("o arquivo de resultados a gravar"),
+        QCommandLineOption(CliOption("out"), QStringLiteral("o arquivo de resultados a gravar"),
                            QStringLiteral("NOME.Result")),
-        QCommandLineOption(Option("levels"),
+        QCommandLineOption(CliOption("levels"),
                            QStringLiteral("os níveis de acerto do resumo, de 1 (Sol) a 6 (Sena);\n"
                                           "sem ela, 4,5,6 (Quadra, Quina e Sena)"),
                            QStringLiteral("4,5,6")),
@@ -88,7 +84,7 @@ TCliCommand ImportCommand()
         "e quantos ignorados. Um arquivo do qual nenhum concurso pode ser lido não muda nada e é um erro.\n"
         "Enquanto outra janela ou outro comando grava o Concursos.inx, a importação espera até 5 segundos;\n"
         "depois disso não grava nada e termina com erro, dizendo que o arquivo está em uso.");
-    command.Options = {QCommandLineOption(Option("data-folder"),
+    command.Options = {QCommandLineOption(CliOption("data-folder"),
                                           QStringLiteral("a pasta de dados que tem (ou terá) o Concursos.inx"),
                                           QStringLiteral("PASTA"))};
     command.Usage = QStringLiteral("uso: norvadel-cli import ARQUIVO --data-folder PASTA");
@@ -108,38 +104,18 @@ int RunCheck(const QStringList& aArgs)
     if (!parser.positionalArguments().isEmpty())
         throw CliError(
             QStringLiteral("argumento desconhecido: %1 (%2)").arg(parser.positionalArguments().first(), usage));
-    const QString contestsFile = parser.value(Option("contests"));
-    const QString outFile = parser.value(Option("out"));
-    const QStringList betFiles = parser.values(Option("bets"));
-    int last = std::numeric_limits<int>::max();
-    if (parser.isSet(Option("last"))) {
-        const QString value = parser.value(Option("last"));
-        if (!TryStrToInt(value, last) || last < 0)
-            throw CliError(QStringLiteral("valor inválido em --last: \"%1\" (use um número inteiro)").arg(value));
-    }
+    const QString contestsFile = parser.value(CliOption("contests"));
+    const QString outFile = parser.value(CliOption("out"));
+    const QStringList betFiles = parser.values(CliOption("bets"));
+    const int last = CliLastParse(parser);
     std::array<bool, 6> levels{false, false, false, true, true, true};
-    if (parser.isSet(Option("levels")))
-        levels = LevelsParse(parser.value(Option("levels")));
+    if (parser.isSet(CliOption("levels")))
+        levels = LevelsParse(parser.value(CliOption("levels")));
     if (contestsFile.isEmpty() || betFiles.isEmpty() || outFile.isEmpty())
         throw CliError(usage);
 
     // The groups first: a bad bet file should not wait for the contests to load.
-    std::vector<TBetGroup> groups;
-    for (const QString& betFile : std::as_const(betFiles)) {
-        const QString name = GroupNameFromFile(betFile);
-        const QString problem = GroupNameProblem(name);
-        if (!problem.isEmpty())
-            throw CliError(QStringLiteral("%1: %2").arg(betFile, problem));
-        for (const TBetGroup& group : groups)
-            if (group.Name.compare(name, Qt::CaseInsensitive) == 0)
-                throw CliError(QStringLiteral("%1: o grupo \"%2\" já foi dado por outro arquivo").arg(betFile, name));
-        if (!QFileInfo(betFile).isFile())
-            throw CliError(QStringLiteral("arquivo de apostas não encontrado: %1").arg(betFile));
-        const TBetLines lines = BetLinesCheck(BetFileRead(betFile));
-        for (const QString& line : BetRejectionLines(lines.Rejected))
-            PrintErr(QStringLiteral("norvadel-cli: %1: %2 (recusada)\n").arg(betFile, line));
-        groups.push_back({name, lines.Accepted});
-    }
+    const std::vector<TBetGroup> groups = CliBetGroupsRead(betFiles);
 
     const TContestGrid grid = CliContestsRead(contestsFile).Grid;
     const TContestListFill list = ContestListFill(grid.Rows(), false, true, last);
@@ -187,7 +163,7 @@ int RunImport(const QStringList& aArgs)
     if (files.size() > 1)
         throw CliError(QStringLiteral("argumento desconhecido: %1 (%2)").arg(files[1], usage));
     const QString importFile = files.value(0);
-    const QString dataFolder = parser.value(Option("data-folder"));
+    const QString dataFolder = parser.value(CliOption("data-folder"));
     if (importFile.isEmpty() || dataFolder.isEmpty())
         throw CliError(usage);
     if (!QFileInfo(dataFolder).isDir())
@@ -231,8 +207,15 @@ int RunImport(const QStringList& aArgs)
         TContestFactsMap stored = ContestFactsRead(factsFile, &problem);
         if (problem && problem.Reason == TFactsFault::Unreadable)
             throw CliError(problem.Text);
-        if (problem)
-            PrintErr(QStringLiteral("norvadel-cli: %1 (os prêmios legíveis são mantidos)\n").arg(problem.Text));
+        // A damaged file is rewritten with what could be read: its old bytes are kept beside it first.
+        if (problem) {
+            const TDamageNotice damage = DamagedFileKeep(
+                factsFile, CountText(qsizetype(stored.size()), QStringLiteral("concurso"), QStringLiteral("concursos")),
+                problem.Text);
+            if (damage.Copy.isEmpty())
+                throw CliError(damage.Message);
+            PrintErr(QStringLiteral("norvadel-cli: ") + damage.Log + u'\n');
+        }
         ContestFactsMerge(stored, facts);
         if (const TProblem<TFactsFault> written = ContestFactsWrite(factsFile, stored))
             throw CliError(written.Text);

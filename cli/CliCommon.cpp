@@ -1,13 +1,16 @@
 #include "cli/CliCommon.h"
 
+#include "lottery/BetRules.h"
 #include "lottery/ContestRules.h"
 #include "lottery/ContestSheet.h"
 #include "lottery/TContestStore.h"
 #include "store/TManager.h"
+#include "util/TextUtils.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 #include <cstdio>
 
 namespace {
@@ -128,4 +131,35 @@ TCliContests CliContestsRead(const QString& aFileName)
     if (!import.Error.isEmpty())
         throw CliError(QStringLiteral("%1: %2").arg(aFileName, import.Error));
     return contests;
+}
+
+int CliLastParse(const QCommandLineParser& aParser)
+{
+    int last = std::numeric_limits<int>::max();
+    if (aParser.isSet(CliOption("last"))) {
+        const QString value = aParser.value(CliOption("last"));
+        if (!TryStrToInt(value, last) || last < 0)
+            throw CliError(QStringLiteral("valor inválido em --last: \"%1\" (use um número inteiro)").arg(value));
+    }
+    return last;
+}
+
+std::vector<TBetGroup> CliBetGroupsRead(const QStringList& aFiles)
+{
+    std::vector<TBetGroup> groups;
+    for (const QString& betFile : aFiles) {
+        const QString name = GroupNameFromFile(betFile);
+        if (const QString problem = GroupNameProblem(name); !problem.isEmpty())
+            throw CliError(QStringLiteral("%1: %2").arg(betFile, problem));
+        for (const TBetGroup& group : groups)
+            if (group.Name.compare(name, Qt::CaseInsensitive) == 0)
+                throw CliError(QStringLiteral("%1: o grupo \"%2\" já foi dado por outro arquivo").arg(betFile, name));
+        if (!QFileInfo(betFile).isFile())
+            throw CliError(QStringLiteral("arquivo de apostas não encontrado: %1").arg(betFile));
+        const TBetLines lines = BetLinesCheck(BetFileRead(betFile));
+        for (const QString& line : BetRejectionLines(lines.Rejected))
+            PrintErr(QStringLiteral("norvadel-cli: %1: %2 (recusada)\n").arg(betFile, line));
+        groups.push_back({name, lines.Accepted});
+    }
+    return groups;
 }

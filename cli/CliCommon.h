@@ -4,6 +4,7 @@
 // one clear line on stderr and exit status 2.
 
 #include "lottery/ContestFacts.h"
+#include "lottery/TCheckEngine.h"
 #include "lottery/TContestGrid.h"
 
 #include <QCommandLineOption>
@@ -65,6 +66,19 @@ struct TCliContests
 // Concursos-premios.tsv beside it), else an import file or the operator's spreadsheet. A file
 // that cannot be read throws CliError; a damaged one is read as far as it goes, and said so.
 TCliContests CliContestsRead(const QString& aFileName);
+
+// The option aName ("contests") as QCommandLineParser names it.
+inline QString CliOption(const char* aName)
+{
+    return QString::fromLatin1(aName);
+}
+
+// The value of --last, the newest N contests; every contest when the option is not given.
+int CliLastParse(const QCommandLineParser& aParser);
+
+// The groups of the --bets files, one per file, named after it. A bad name, a name given twice or a
+// missing file throws CliError; lines that are no bets are told on stderr with their numbers.
+std::vector<TBetGroup> CliBetGroupsRead(const QStringList& aFiles);
 
 // Each command takes the arguments after its own name.
 int RunInx(const QStringList& aArgs);

@@ -17,11 +17,6 @@
 
 namespace {
 
-QString Option(const char* aName)
-{
-    return QString::fromLatin1(aName);
-}
-
 TCliCommand PrizesCommand()
 {
     TCliCommand command;
@@ -37,18 +32,18 @@ TCliCommand PrizesCommand()
                        "grupo e uma de total: grupo,apostas,concursos,gasto,ganho,saldo, com o gasto pela tabela de\n"
                        "preços na data de cada sorteio. Valores em reais com ponto e dois decimais.");
     command.Options = {
-        QCommandLineOption(Option("contests"),
+        QCommandLineOption(CliOption("contests"),
                            QStringLiteral("os concursos: um Concursos.inx, com os prêmios em\n"
                                           "Concursos-premios.tsv ao lado, ou a planilha de resultados (.xlsx)"),
                            QStringLiteral("ARQUIVO")),
-        QCommandLineOption(Option("bets"),
+        QCommandLineOption(CliOption("bets"),
                            QStringLiteral("um grupo de apostas, com o nome do arquivo: uma aposta por linha,\n"
                                           "de 6 a 20 números de 1 a 60 separados por \";\""),
                            QStringLiteral("ARQUIVO")),
-        QCommandLineOption(Option("last"), QStringLiteral("só os N concursos mais novos (sem ela, todos)"),
+        QCommandLineOption(CliOption("last"), QStringLiteral("só os N concursos mais novos (sem ela, todos)"),
                            QStringLiteral("N")),
-        QCommandLineOption(Option("summary"), QStringLiteral("só o resumo por grupo: gasto, ganho e saldo")),
-        QCommandLineOption(Option("prices"),
+        QCommandLineOption(CliOption("summary"), QStringLiteral("só o resumo por grupo: gasto, ganho e saldo")),
+        QCommandLineOption(CliOption("prices"),
                            QStringLiteral("a tabela de preços da aposta simples (data;preço;fonte por linha);\n"
                                           "sem ela, a tabela que vem com o programa"),
                            QStringLiteral("ARQUIVO")),
@@ -100,34 +95,18 @@ int RunPrizes(const QStringList& aArgs)
     if (!parser.positionalArguments().isEmpty())
         throw CliError(
             QStringLiteral("argumento desconhecido: %1 (%2)").arg(parser.positionalArguments().first(), usage));
-    const QString contestsFile = parser.value(Option("contests"));
-    const QStringList betFiles = parser.values(Option("bets"));
+    const QString contestsFile = parser.value(CliOption("contests"));
+    const QStringList betFiles = parser.values(CliOption("bets"));
     if (contestsFile.isEmpty() || betFiles.isEmpty())
         throw CliError(usage);
-    int last = std::numeric_limits<int>::max();
-    if (parser.isSet(Option("last"))) {
-        const QString value = parser.value(Option("last"));
-        if (!TryStrToInt(value, last) || last < 0)
-            throw CliError(QStringLiteral("valor inválido em --last: \"%1\" (use um número inteiro)").arg(value));
-    }
-    const TPriceTable prices = PricesRead(parser.value(Option("prices")));
+    const int last = CliLastParse(parser);
+    const TPriceTable prices = PricesRead(parser.value(CliOption("prices")));
 
     // The groups first: a bad bet file should not wait for the contests to load.
     std::vector<TPrizeGroup> groups;
-    for (const QString& betFile : betFiles) {
-        const QString name = GroupNameFromFile(betFile);
-        if (const QString problem = GroupNameProblem(name); !problem.isEmpty())
-            throw CliError(QStringLiteral("%1: %2").arg(betFile, problem));
-        for (const TPrizeGroup& group : groups)
-            if (group.Name.compare(name, Qt::CaseInsensitive) == 0)
-                throw CliError(QStringLiteral("%1: o grupo \"%2\" já foi dado por outro arquivo").arg(betFile, name));
-        if (!QFileInfo(betFile).isFile())
-            throw CliError(QStringLiteral("arquivo de apostas não encontrado: %1").arg(betFile));
-        const TBetLines lines = BetLinesCheck(BetFileRead(betFile));
-        for (const QString& line : BetRejectionLines(lines.Rejected))
-            PrintErr(QStringLiteral("norvadel-cli: %1: %2 (recusada)\n").arg(betFile, line));
-        TPrizeGroup group{name, {}};
-        for (const QString& bet : lines.Accepted) {
+    for (const TBetGroup& betGroup : CliBetGroupsRead(betFiles)) {
+        TPrizeGroup group{betGroup.Name, {}};
+        for (const QString& bet : betGroup.Bets) {
             TPrizeBet prizeBet;
             if (PrizeBetFrom(bet, prizeBet))
                 group.Bets.push_back(prizeBet);
@@ -152,7 +131,7 @@ int RunPrizes(const QStringList& aArgs)
     std::sort(contests.begin(), contests.end(),
               [](const TPrizeContest& a, const TPrizeContest& b) { return a.Number < b.Number; });
 
-    const bool summaryOnly = parser.isSet(Option("summary"));
+    const bool summaryOnly = parser.isSet(CliOption("summary"));
     // Tens of thousands of rows: each group's name and each bet's numbers are made once, and the
     // rows are written as bytes.
     std::vector<QByteArray> names;

@@ -2,6 +2,7 @@
 
 #include "tests/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void rowsAndSummaryOfTheNewestContests();
     void unknownPrizeAndPriceAreEmpty();
     void spreadsheetFactsGoBesideTheContests();
+    void damagedFactsFileIsKeptBeforeTheImportRewritesIt();
     void errors_data();
     void errors();
 
@@ -146,6 +148,29 @@ void TestPrizesCli::spreadsheetFactsGoBesideTheContests()
     const TCliRun rows = RunCli(QStringList{"prizes", "--contests", sheet, "--last", "5"} + BetArgs());
     QCOMPARE(rows.Exit, 0);
     QCOMPARE(rows.Out, kNewestRows);
+}
+
+void TestPrizesCli::damagedFactsFileIsKeptBeforeTheImportRewritesIt()
+{
+    // A facts file whose second contest line is damaged: the import keeps contest 5 from it and
+    // the whole file as it was beside it.
+    QTemporaryDir folder;
+    const QString facts = folder.filePath(QStringLiteral("Concursos-premios.tsv"));
+    const QByteArray damaged = "Concurso\tData do Sorteio\n5\t01/04/1996\n6\tamanhã\n7\t15/04/1996\n";
+    QFile file(facts);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+    const TCliRun import =
+        RunCli({"import", QStringLiteral(NORVADEL_TEST_DATA "/xlsx/prizes.xlsx"), "--data-folder", folder.path()});
+    QCOMPARE(import.Exit, 0);
+    QVERIFY2(import.Err.contains(QStringLiteral("está danificado")), qPrintable(import.Err));
+    const QStringList copies = QDir(folder.path()).entryList({QStringLiteral("Concursos-premios.tsv.danificado-*")});
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(ReadAll(folder.filePath(copies.first())), damaged);
+    const QList<QByteArray> lines = ReadAll(facts).split('\n');
+    QCOMPARE(lines.at(1), QByteArray("5\t01/04/1996\t\t\t\t\t\t"));
+    QCOMPARE(lines.size(), 1 + 1 + 10 + 1); // heading, contest 5, the sheet's ten, the last line break
 }
 
 void TestPrizesCli::errors_data()
