@@ -86,3 +86,4 @@ int RunCrypt(const QStringList& aArgs);
 int RunCheck(const QStringList& aArgs);
 int RunImport(const QStringList& aArgs);
 int RunPrizes(const QStringList& aArgs);
+int RunStats(const QStringList& aArgs);

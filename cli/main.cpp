@@ -80,6 +80,8 @@ int main(int argc, char* argv[])
             return RunImport(args);
         if (command == u"prizes")
             return RunPrizes(args);
+        if (command == u"stats")
+            return RunStats(args);
         throw CliError(QStringLiteral("comando desconhecido: %1 (veja norvadel-cli --help)").arg(command));
     } catch (const CliError& e) {
         PrintErr(QStringLiteral("norvadel-cli: %1\n").arg(e.Message()));

@@ -21,7 +21,7 @@ _norvadel_cli()
     COMPREPLY=()
 
     if [[ -z "$command" ]]; then
-        COMPREPLY=($(compgen -W "check import prizes inx crypt --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "check import prizes stats inx crypt --help --version" -- "$cur"))
         return
     fi
 
@@ -50,6 +50,19 @@ _norvadel_cli()
             esac
             if [[ "$cur" == -* ]]; then
                 COMPREPLY=($(compgen -W "--contests --bets --last --summary --prices --help" -- "$cur"))
+            fi
+            ;;
+        stats)
+            case "$prev" in
+                --contests)
+                    COMPREPLY=($(compgen -f -- "$cur"))
+                    compopt -o filenames 2>/dev/null
+                    return
+                    ;;
+                --last) return ;;
+            esac
+            if [[ "$cur" == -* ]]; then
+                COMPREPLY=($(compgen -W "--contests --last --help" -- "$cur"))
             fi
             ;;
         import)

@@ -33,7 +33,7 @@ import xml.etree.ElementTree as ElementTree
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
-COMMANDS = ["check", "import", "prizes", "inx", "crypt"]
+COMMANDS = ["check", "import", "prizes", "stats", "inx", "crypt"]
 
 
 def run(args, **kwargs):
@@ -186,8 +186,9 @@ def program_options(prefix, version, work):
 def completion(prefix):
     """The bash completion of norvadel-cli: commands, options, file names after a file option."""
     script = os.path.join(prefix, "share/bash-completion/completions/norvadel-cli")
-    cases = [(["norvadel-cli", ""], ["check", "import", "prizes", "inx", "crypt", "--help", "--version"]),
+    cases = [(["norvadel-cli", ""], ["check", "import", "prizes", "stats", "inx", "crypt", "--help", "--version"]),
              (["norvadel-cli", "prizes", "--su"], ["--summary"]),
+             (["norvadel-cli", "stats", "--"], ["--contests", "--last", "--help"]),
              (["norvadel-cli", "ch"], ["check"]),
              (["norvadel-cli", "check", "--b"], ["--bets"]),
              (["norvadel-cli", "check", "--contests", os.path.join(SOURCE, "tests/data/megasena-hist")],
