@@ -3,6 +3,7 @@
 #include "app/TfrmApresentaNorvadel.h"
 #include "lottery/TfrmCadAposta.h"
 #include "lottery/TfrmConferencia.h"
+#include "lottery/TfrmEstatisticas.h"
 #include "lottery/TfrmLancaRes.h"
 
 #include <vector>
@@ -59,6 +60,15 @@ std::vector<TWorkScreen>& Table()
              const auto* screen = qobject_cast<TfrmConferencia*>(aScreen);
              return !screen || screen->iShow();
          }},
+        {QStringLiteral("btnEstatisticas"),
+         QStringLiteral("Estatísticas"),
+         QStringLiteral("Estatísticas dos números sorteados"),
+         [](QWidget* aOwner) -> TfrmBasic* {
+             if (!frmEstatisticas)
+                 frmEstatisticas = new TfrmEstatisticas(aOwner);
+             return frmEstatisticas;
+         },
+         {}},
     };
     return table;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The working screens the welcome screen opens (bet groups, contests, checking), by the name of
+// The working screens the welcome screen opens (bet groups, contests, checking, statistics), by the name of
 // the button that opens them. Every one opens through the main window's one recipe
 // (TfrmPrincipal::OpenScreen) in the session "Principal"; this table says which screen, with
 // which window button. A screen joins the welcome screen by adding its row in TWorkScreens.cpp.
@@ -14,7 +14,7 @@ class TfrmBasic;
 
 struct TWorkScreen
 {
-    QString Button;  // the welcome screen's button: "btnCadAposta", "btnLancaConcurso", "btnConferencia"
+    QString Button;  // the welcome screen's button: "btnCadAposta", "btnLancaConcurso", "btnConferencia", ...
     QString Caption; // the window button's caption in the session "Principal"
     QString Hint;
     // The screen's single instance: created (owner aOwner) when its global reference is empty.

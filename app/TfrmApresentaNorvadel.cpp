@@ -53,6 +53,7 @@ TfrmApresentaNorvadel::TfrmApresentaNorvadel(QWidget* aParent) : TfrmApresenta(a
     connect(btnCadAposta, &QPushButton::clicked, this, &TfrmApresentaNorvadel::btnCadApostaClick);
     connect(btnLancaConcurso, &QPushButton::clicked, this, &TfrmApresentaNorvadel::btnLancaConcursoClick);
     connect(btnConferencia, &QPushButton::clicked, this, &TfrmApresentaNorvadel::btnConferenciaClick);
+    connect(btnEstatisticas, &QPushButton::clicked, this, &TfrmApresentaNorvadel::btnEstatisticasClick);
     connect(btnPainelDeControle, &QPushButton::clicked, this, &TfrmApresentaNorvadel::btnPainelDeControleClick);
     connect(btnOneButton, &QPushButton::clicked, this, &TfrmApresentaNorvadel::btnOneButtonClick);
     connect(lbl2, &TLinkLabel::clicked, this, &TfrmApresentaNorvadel::lbl2Click);
@@ -130,6 +131,11 @@ void TfrmApresentaNorvadel::btnLancaConcursoClick()
 void TfrmApresentaNorvadel::btnConferenciaClick()
 {
     WorkScreenOpen(QStringLiteral("btnConferencia"));
+}
+
+void TfrmApresentaNorvadel::btnEstatisticasClick()
+{
+    WorkScreenOpen(QStringLiteral("btnEstatisticas"));
 }
 
 void TfrmApresentaNorvadel::btnPainelDeControleClick()

@@ -21,6 +21,7 @@ public:
     using Ui::TfrmApresentaNorvadel::advstrngrdAcertos;
     using Ui::TfrmApresentaNorvadel::btnCadAposta;
     using Ui::TfrmApresentaNorvadel::btnConferencia;
+    using Ui::TfrmApresentaNorvadel::btnEstatisticas;
     using Ui::TfrmApresentaNorvadel::btnLancaConcurso;
     using Ui::TfrmApresentaNorvadel::btnOneButton;
     using Ui::TfrmApresentaNorvadel::btnPainelDeControle;
@@ -50,6 +51,7 @@ public:
     void btnCadApostaClick();
     void btnLancaConcursoClick();
     void btnConferenciaClick();
+    void btnEstatisticasClick();
     void btnPainelDeControleClick();
     void btnOneButtonClick();
     void lbl2Click();

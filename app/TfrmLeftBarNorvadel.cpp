@@ -5,6 +5,7 @@
 #include "app/TfrmApresentaNorvadel.h"
 #include "lottery/TfrmCadAposta.h"
 #include "lottery/TfrmConferencia.h"
+#include "lottery/TfrmEstatisticas.h"
 #include "support/TfrmBasicConfig.h"
 #include "users/TfrmLogin.h"
 #include "users/TfrmRSenha.h"
@@ -107,6 +108,8 @@ void TfrmLeftBarNorvadel::LogoutReaction(QObject* aSender)
         frmApresentaNorvadel->Clear();
     if (frmCadAposta)
         frmCadAposta->Clear();
+    if (frmEstatisticas)
+        frmEstatisticas->Clear();
     if (frmLogin) {
         frmLogin->lblEditarPerfil->setEnabled(false);
         frmLogin->lblNaoRegistrado->setEnabled(true);
