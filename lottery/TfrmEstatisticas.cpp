@@ -11,6 +11,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -75,19 +76,26 @@ void ChartClear(QChart* aChart)
 }
 
 void AxesAttach(QChart* aChart, QAbstractSeries* aSeries, const QStringList& aCategories, const QString& aTitle,
-                int aHighest, bool aNarrow)
+                int aHighest, bool aNumbers)
 {
-    auto* categories = new QBarCategoryAxis;
-    categories->append(aCategories);
-    if (aNarrow) {
-        // Sixty numbers side by side: their labels stand upright in a smaller type.
-        QFont font = categories->labelsFont();
-        font.setPointSizeF(font.pointSizeF() * 0.75);
-        categories->setLabelsFont(font);
-        categories->setLabelsAngle(-90);
+    QAbstractAxis* bottom = nullptr;
+    if (aNumbers) {
+        // Sixty bars side by side leave no room for sixty labels: every fifth number is named,
+        // under its bar (bar i stands at i).
+        auto* numbers = new QCategoryAxis;
+        numbers->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        numbers->setRange(-0.5, aCategories.size() - 0.5);
+        for (int i = 4; i < aCategories.size(); i += 5)
+            numbers->append(aCategories[i], i);
+        numbers->setGridLineVisible(false);
+        bottom = numbers;
+    } else {
+        auto* categories = new QBarCategoryAxis;
+        categories->append(aCategories);
+        bottom = categories;
     }
-    aChart->addAxis(categories, Qt::AlignBottom);
-    aSeries->attachAxis(categories);
+    aChart->addAxis(bottom, Qt::AlignBottom);
+    aSeries->attachAxis(bottom);
     auto* values = new QValueAxis;
     values->setRange(0, std::max(1, aHighest));
     values->setLabelFormat(QStringLiteral("%d"));

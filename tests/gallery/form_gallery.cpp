@@ -15,7 +15,12 @@
 #include "lottery/TfrmCadAposta.h"
 #include "lottery/TfrmConferencia.h"
 #include "lottery/TfrmConfigEspec.h"
+#include "lottery/TfrmEstatisticas.h"
+#include "lottery/ContestFacts.h"
+#include "lottery/ContestRules.h"
+#include "lottery/TContestStore.h"
 #include "lottery/TfrmLancaRes.h"
+#include "store/TManager.h"
 #include "support/TfrmAlertas.h"
 #include "support/TfrmBasicConfig.h"
 #include "support/TfrmCrashConfig.h"
@@ -116,6 +121,18 @@ int main(int aArgc, char** aArgv)
         Shot(frmLancaRes, QStringLiteral("contest-results"));
         Press(frmApresentaNorvadel->btnConferencia);
         Shot(frmConferencia, QStringLiteral("checking"));
+        // The statistics of the whole draw history, with the operator's dates.
+        {
+            TManager store(ContestsFileName(DataFolder), true);
+            TContestGrid grid;
+            ContestImportRun(ContestFileRead(QStringLiteral(NORVADEL_SOURCE_DIR "/tests/data/megasena-history.tsv")),
+                             grid);
+            ContestsSave(store, grid);
+            QFile::copy(QStringLiteral(NORVADEL_SOURCE_DIR "/tests/data/megasena-prizes.tsv"),
+                        ContestFactsFileName(DataFolder));
+        }
+        Press(frmApresentaNorvadel->btnEstatisticas);
+        Shot(frmEstatisticas, QStringLiteral("estatisticas"));
 
         // A wrong password opens the way to the recovery form.
         shell.LogOut();
