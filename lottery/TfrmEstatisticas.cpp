@@ -169,8 +169,7 @@ TfrmEstatisticas::TfrmEstatisticas(QWidget* aParent) : TfrmBasic(aParent)
     connect(dtAte, &QDateEdit::dateChanged, this, choose(rbDatas));
     connect(edtAposta, &QLineEdit::textChanged, this, &TfrmEstatisticas::edtApostaChanged);
     connect(btnExportar, &QPushButton::clicked, this, &TfrmEstatisticas::btnExportarClick);
-
-    ContestsReload();
+    // The contests are read when the screen shows (FormShow), not twice at its first opening.
 }
 
 void TfrmEstatisticas::FormShow()
