@@ -98,7 +98,7 @@ namespace {
 
 QString AtLeast(TCents aKnown)
 {
-    return QStringLiteral("ao menos %1 + prêmios desconhecidos").arg(CentsShown(aKnown));
+    return QStringLiteral("ao menos %1").arg(CentsShown(aKnown));
 }
 
 } // namespace

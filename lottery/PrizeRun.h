@@ -55,9 +55,10 @@ struct TPrizeSummary
 };
 
 // The screens' texts of a prize and of a summary: "R$ 1.234,50"; an unknown prize is
-// "desconhecido", never a zero. A sum with unknown prizes in it shows what is known as a floor:
-// "ao menos R$ 782,39 + prêmios desconhecidos" (the balance likewise, from the known prizes less
-// what was spent). What was spent is unknown when a contest has no draw date or no price.
+// "desconhecido", never a zero. A sum with unknown prizes in it shows what is known as a floor,
+// "ao menos R$ 782,39" (the balance likewise, from the known prizes less what was spent), beside
+// the count of unknown prizes (UnknownPrizes). What was spent is unknown when a contest has no
+// draw date or no price.
 QString PrizeShown(const std::optional<TCents>& aPrize);
 QString PrizeSpentShown(const TPrizeSummary& aSummary);
 QString PrizeWonShown(const TPrizeSummary& aSummary);

@@ -145,13 +145,14 @@ void TfrmConferencia::PrizeSummaryShow(const std::vector<TPrizeSummary>& aSummar
     stgResResumo->setRowCount(int(aSummaries.size()));
     for (std::size_t i = 0; i < aSummaries.size(); ++i) {
         const TPrizeSummary& summary = aSummaries[i];
-        const QString texts[6] = {i < groups ? FEngine.GroupName(int(i)) : QStringLiteral("Total"),
+        const QString texts[7] = {i < groups ? FEngine.GroupName(int(i)) : QStringLiteral("Total"),
                                   QString::number(summary.Bets),
                                   QString::number(summary.Contests),
                                   PrizeSpentShown(summary),
                                   PrizeWonShown(summary),
-                                  PrizeBalanceShown(summary)};
-        for (int column = 0; column < 6; ++column) {
+                                  PrizeBalanceShown(summary),
+                                  QString::number(summary.UnknownPrizes)};
+        for (int column = 0; column < 7; ++column) {
             auto* item = new QTableWidgetItem(texts[column]);
             if (column > 0)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

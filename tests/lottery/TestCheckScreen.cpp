@@ -898,7 +898,7 @@ void TestCheckScreen::twentyNumberBetTypedStoredCheckedAndPrized()
     QCOMPARE(frmConferencia->stgResResultados->model()->headerData(5, Qt::Horizontal).toString(),
              QStringLiteral("Prêmio"));
     // 38,760 six-number bets at R$ 6,00 in each of the two contests.
-    const QStringList total{"1", "2", "R$ 465.120,00", "R$ 907.442,10", "R$ 442.322,10"};
+    const QStringList total{"1", "2", "R$ 465.120,00", "R$ 907.442,10", "R$ 442.322,10", "0"};
     QCOMPARE(SpentAndWon(), QList<QStringList>({QStringList{"Vinte"} + total, QStringList{"Total"} + total}));
 }
 
@@ -913,26 +913,26 @@ void TestCheckScreen::prizesAndSummary_data()
     const QString quadra = QStringLiteral("04;18;22;26;50;51");
     const QString quina7 = QStringLiteral("04;18;22;26;31;40;41"); // 2 Quinas and 5 Quadras in 3047
     const QString sena = QStringLiteral("04;18;22;26;31;58");
-    const QString unknownWon = QStringLiteral("ao menos R$ 0,00 + prêmios desconhecidos");
+    const QString unknownWon = QStringLiteral("ao menos R$ 0,00");
     QTest::newRow("known") << true << QStringList{quadra, QStringLiteral("01;02;03;05;06;07")} << QStringList{quina7}
                            << QStringList{"03047 " + quina7 + ": R$ 70.136,93", "03047 " + quadra + ": R$ 782,39"}
-                           << QList<QStringList>{{"A", "2", "2", "R$ 24,00", "R$ 782,39", "R$ 758,39"},
-                                                 {"B", "1", "2", "R$ 84,00", "R$ 70.136,93", "R$ 70.052,93"},
-                                                 {"Total", "3", "2", "R$ 108,00", "R$ 70.919,32", "R$ 70.811,32"}};
+                           << QList<QStringList>{{"A", "2", "2", "R$ 24,00", "R$ 782,39", "R$ 758,39", "0"},
+                                                 {"B", "1", "2", "R$ 84,00", "R$ 70.136,93", "R$ 70.052,93", "0"},
+                                                 {"Total", "3", "2", "R$ 108,00", "R$ 70.919,32", "R$ 70.811,32", "0"}};
     // 3047 had no Sena winner: the operator published no prize for it.
     QTest::newRow("a level without winners")
         << true << QStringList{sena} << QStringList{quadra}
         << QStringList{"03047 " + quadra + ": R$ 782,39", "03047 " + sena + ": desconhecido"}
-        << QList<QStringList>{{"A", "1", "2", "R$ 12,00", unknownWon, "ao menos -R$ 12,00 + prêmios desconhecidos"},
-                              {"B", "1", "2", "R$ 12,00", "R$ 782,39", "R$ 770,39"},
-                              {"Total", "2", "2", "R$ 24,00", "ao menos R$ 782,39 + prêmios desconhecidos",
-                               "ao menos R$ 758,39 + prêmios desconhecidos"}};
+        << QList<QStringList>{{"A", "1", "2", "R$ 12,00", unknownWon, "ao menos -R$ 12,00", "1"},
+                              {"B", "1", "2", "R$ 12,00", "R$ 782,39", "R$ 770,39", "0"},
+                              {"Total", "2", "2", "R$ 24,00", "ao menos R$ 782,39", "ao menos R$ 758,39", "1"}};
     // Contests typed by hand have neither a draw date nor prizes.
     QTest::newRow("no facts") << false << QStringList{QStringLiteral("01;02;03;05;06;07")} << QStringList{quadra}
                               << QStringList{"03047 " + quadra + ": desconhecido"}
-                              << QList<QStringList>{{"A", "1", "2", "desconhecido", "R$ 0,00", "desconhecido"},
-                                                    {"B", "1", "2", "desconhecido", unknownWon, "desconhecido"},
-                                                    {"Total", "2", "2", "desconhecido", unknownWon, "desconhecido"}};
+                              << QList<QStringList>{
+                                     {"A", "1", "2", "desconhecido", "R$ 0,00", "desconhecido", "0"},
+                                     {"B", "1", "2", "desconhecido", unknownWon, "desconhecido", "1"},
+                                     {"Total", "2", "2", "desconhecido", unknownWon, "desconhecido", "1"}};
 }
 
 void TestCheckScreen::prizesAndSummary()
