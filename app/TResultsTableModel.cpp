@@ -1,10 +1,12 @@
 #include "app/TResultsTableModel.h"
 
 namespace {
-const char* const kHeadings[5] = {"Concurso", "Resultado", "Aposta", "Acertos", "Sorte"};
-}
+const char* const kHeadings[6] = {"Concurso", "Resultado", "Aposta", "Acertos", "Sorte", "Prêmio"};
+constexpr int kPrizeColumn = 5;
+} // namespace
 
-TResultsTableModel::TResultsTableModel(QObject* aParent) : QAbstractTableModel(aParent) {}
+TResultsTableModel::TResultsTableModel(QObject* aParent, bool aPrizes) : QAbstractTableModel(aParent), FPrizes(aPrizes)
+{}
 
 int TResultsTableModel::rowCount(const QModelIndex& aParent) const
 {
@@ -13,17 +15,23 @@ int TResultsTableModel::rowCount(const QModelIndex& aParent) const
 
 int TResultsTableModel::columnCount(const QModelIndex& aParent) const
 {
-    return aParent.isValid() ? 0 : 5;
+    return aParent.isValid() ? 0 : (FPrizes ? 6 : 5);
 }
 
 QVariant TResultsTableModel::data(const QModelIndex& aIndex, int aRole) const
 {
-    if (!aIndex.isValid() || (aRole != Qt::DisplayRole && aRole != Qt::AccessibleTextRole))
+    if (!aIndex.isValid())
+        return QVariant();
+    // Money reads down its last digits.
+    if (aRole == Qt::TextAlignmentRole && aIndex.column() == kPrizeColumn)
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (aRole != Qt::DisplayRole && aRole != Qt::AccessibleTextRole)
         return QVariant();
     if (aIndex.row() >= FShown)
         return QString();
     // Rows added since the last Sync are on top of those the views know.
-    return FRows.Cell(aIndex.row() + FRows.RowCount() - FShown, aIndex.column());
+    const int row = aIndex.row() + FRows.RowCount() - FShown;
+    return aIndex.column() == kPrizeColumn ? FRows.PrizeCell(row) : FRows.Cell(row, aIndex.column());
 }
 
 QVariant TResultsTableModel::headerData(int aSection, Qt::Orientation aOrientation, int aRole) const
@@ -35,7 +43,7 @@ QVariant TResultsTableModel::headerData(int aSection, Qt::Orientation aOrientati
 
 QString TResultsTableModel::Heading(int aColumn) const
 {
-    return FHeading && aColumn >= 0 && aColumn < 5 ? QString::fromUtf8(kHeadings[aColumn]) : QString();
+    return FHeading && aColumn >= 0 && aColumn < columnCount() ? QString::fromUtf8(kHeadings[aColumn]) : QString();
 }
 
 void TResultsTableModel::Sync()
@@ -86,11 +94,11 @@ void TResultsTableModel::CellsClear()
     FShown = FRows.RowCount();
     FHeading = false;
     endResetModel();
-    Q_EMIT headerDataChanged(Qt::Horizontal, 0, 4);
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 void TResultsTableModel::HeadingWrite()
 {
     FHeading = true;
-    Q_EMIT headerDataChanged(Qt::Horizontal, 0, 4);
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }

@@ -2,7 +2,8 @@
 
 // The table model of a results grid ("Concurso", "Resultado", "Aposta", "Acertos", "Sorte") over
 // the compact rows of TResultsModel: the checking screen's results grid and the welcome screen's
-// summary grid.
+// summary grid. The checking screen's has a sixth column, "Prêmio", made like the others when a
+// cell is shown; the results file never holds it.
 //
 // A check run adds rows on top of Rows() directly; the views learn of them at Sync, all at once,
 // so that a run of three million rows costs one announcement per repaint and no copy. Until then
@@ -18,7 +19,7 @@ class TResultsTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    explicit TResultsTableModel(QObject* aParent = nullptr);
+    explicit TResultsTableModel(QObject* aParent = nullptr, bool aPrizes = false);
 
     int rowCount(const QModelIndex& aParent = QModelIndex()) const override;
     int columnCount(const QModelIndex& aParent = QModelIndex()) const override;
@@ -45,4 +46,5 @@ private:
     int FShown = 1;     // rows of FRows the views know: the bottom FShown
     int FBlankRows = 0; // empty rows below the data left by CellsClear
     bool FHeading = false;
+    bool FPrizes = false; // the "Prêmio" column
 };

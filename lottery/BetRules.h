@@ -11,7 +11,7 @@
 
 #include <vector>
 
-// The fifteen number boxes of the bet groups screen joined by ";" in box order, empty boxes
+// The twenty number boxes of the bet groups screen joined by ";" in box order, empty boxes
 // skipped; nothing is checked here (the line is checked when its group is stored).
 QString BetFromBoxes(const QStringList& aBoxes);
 

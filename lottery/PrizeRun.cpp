@@ -77,6 +77,10 @@ std::vector<TPrizeSummary> PrizeRun(const std::vector<TPrizeGroup>& aGroups,
                 TPrizeHit hit{int(g), int(b), int(c), hits, PrizeCounts(bet.Numbers, hits), {}};
                 hit.Prize = BetPrize(hit.Counts, contest.Facts);
                 Add(summary.Won, hit.Prize);
+                if (hit.Prize)
+                    summary.WonKnown += *hit.Prize;
+                else
+                    ++summary.UnknownPrizes;
                 if (aHit)
                     aHit(hit);
             }
@@ -84,6 +88,39 @@ std::vector<TPrizeSummary> PrizeRun(const std::vector<TPrizeGroup>& aGroups,
         total.Bets += summary.Bets;
         Add(total.Spent, summary.Spent);
         Add(total.Won, summary.Won);
+        total.WonKnown += summary.WonKnown;
+        total.UnknownPrizes += summary.UnknownPrizes;
     }
     return summaries;
+}
+
+namespace {
+
+QString AtLeast(TCents aKnown)
+{
+    return QStringLiteral("ao menos %1").arg(CentsShown(aKnown));
+}
+
+} // namespace
+
+QString PrizeShown(const std::optional<TCents>& aPrize)
+{
+    return aPrize ? CentsShown(*aPrize) : QStringLiteral("desconhecido");
+}
+
+QString PrizeSpentShown(const TPrizeSummary& aSummary)
+{
+    return PrizeShown(aSummary.Spent);
+}
+
+QString PrizeWonShown(const TPrizeSummary& aSummary)
+{
+    return aSummary.Won ? CentsShown(*aSummary.Won) : AtLeast(aSummary.WonKnown);
+}
+
+QString PrizeBalanceShown(const TPrizeSummary& aSummary)
+{
+    if (!aSummary.Spent)
+        return PrizeShown(std::nullopt);
+    return aSummary.Won ? CentsShown(*aSummary.Won - *aSummary.Spent) : AtLeast(aSummary.WonKnown - *aSummary.Spent);
 }

@@ -48,9 +48,21 @@ struct TPrizeSummary
     qint64 Contests = 0;
     std::optional<TCents> Spent; // nullopt when some contest's price is unknown
     std::optional<TCents> Won;   // nullopt when some prize is unknown
+    TCents WonKnown = 0;         // the prizes that are known: all of Won when it is known
+    qint64 UnknownPrizes = 0;    // bets and contests that reach a level whose prize is unknown
 
     std::optional<TCents> Balance() const { return Spent && Won ? std::optional<TCents>(*Won - *Spent) : std::nullopt; }
 };
+
+// The screens' texts of a prize and of a summary: "R$ 1.234,50"; an unknown prize is
+// "desconhecido", never a zero. A sum with unknown prizes in it shows what is known as a floor,
+// "ao menos R$ 782,39" (the balance likewise, from the known prizes less what was spent), beside
+// the count of unknown prizes (UnknownPrizes). What was spent is unknown when a contest has no
+// draw date or no price.
+QString PrizeShown(const std::optional<TCents>& aPrize);
+QString PrizeSpentShown(const TPrizeSummary& aSummary);
+QString PrizeWonShown(const TPrizeSummary& aSummary);
+QString PrizeBalanceShown(const TPrizeSummary& aSummary);
 
 // The bet "04;15;23" as a TPrizeBet; false when it is no bet of 6 to 20 numbers from 1 to 60.
 bool PrizeBetFrom(const QString& aBet, TPrizeBet& aPrizeBet);

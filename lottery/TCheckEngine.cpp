@@ -6,13 +6,18 @@
 #include <algorithm>
 
 void TCheckEngine::Start(const std::vector<TContestEntry>& aEntries, const std::vector<TBetGroup>& aGroups,
-                         const std::array<bool, 6>& aSummaryLevels, TResultsModel& aResults, TResultsModel* aSummary)
+                         const std::array<bool, 6>& aSummaryLevels, TResultsModel& aResults, TResultsModel* aSummary,
+                         const TContestFactsMap* aFacts)
 {
     auto run = std::make_shared<TCheckRun>();
     FStates.clear();
+    FDone.clear();
     for (const TContestEntry& entry : aEntries) {
         run->ContestAdd(entry.Description, entry.ShortDescription);
         FStates.push_back(entry.State);
+        if (aFacts)
+            if (const auto facts = aFacts->find(entry.Description.toInt()); facts != aFacts->end())
+                run->Contests.back().Facts = facts->second;
     }
     FGroupBets.clear();
     FGroupPlain.clear();
@@ -27,6 +32,8 @@ void TCheckEngine::Start(const std::vector<TContestEntry>& aEntries, const std::
             bet.Text = text;
             bet.ByMask = NumberMask(text, bet.Mask);
             bet.Group = group_index;
+            if (TPrizeBet priced; PrizeBetFrom(text, priced))
+                bet.Numbers = priced.Numbers;
             FBetMasks.push_back(bet.Mask);
             plain = plain && bet.ByMask;
             run->Bets.push_back(std::move(bet));
@@ -70,6 +77,7 @@ int TCheckEngine::Step()
     const int entry = FNext--;
     if (FStates[std::size_t(entry)] != Qt::Checked)
         return entry;
+    FDone.push_back(std::uint32_t(entry));
     const TCheckRun& run = *FRun;
     const TCheckRun::TContest& contest = run.Contests[std::size_t(entry)];
     const auto contestIndex = std::uint32_t(entry);
@@ -146,6 +154,29 @@ void TCheckEngine::ResultsFileRun(const QString& aFileName, std::array<std::int6
         FSummary->ResultInsert(FSummaryRun, copy->Contest, copy->Bet, copy->Hits.Mask, copy->Hits.Count,
                                copy->Hits.ByMask);
     Finish();
+}
+
+std::vector<TPrizeSummary> TCheckEngine::PrizeSummaries(const TPriceTable& aPrices) const
+{
+    if (!FRun)
+        return {};
+    const TCheckRun& run = *FRun;
+    std::vector<TPrizeGroup> groups;
+    for (std::size_t g = 0; g < run.Groups.size(); ++g) {
+        TPrizeGroup group{run.Groups[g].Name, {}};
+        const auto [first, count] = FGroupBets[g];
+        for (std::uint32_t b = first; b < first + count; ++b)
+            if (run.Bets[b].Numbers > 0)
+                group.Bets.push_back({run.Bets[b].Mask, run.Bets[b].Numbers});
+        groups.push_back(std::move(group));
+    }
+    std::vector<TPrizeContest> contests;
+    for (const std::uint32_t entry : FDone) {
+        const TCheckRun::TContest& contest = run.Contests[entry];
+        if (contest.ByMask && contest.Values.size() == 6)
+            contests.push_back({contest.Number.toInt(), contest.Mask, contest.Facts ? &*contest.Facts : nullptr});
+    }
+    return PrizeRun(groups, contests, aPrices);
 }
 
 void TCheckEngine::PlayToggle()

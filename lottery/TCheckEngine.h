@@ -10,6 +10,8 @@
 // is also copied on top of the summary model. Rows of earlier runs stay below.
 
 #include "lottery/CheckRules.h"
+#include "lottery/ContestFacts.h"
+#include "lottery/PrizeRun.h"
 #include "lottery/TResultsModel.h"
 
 #include <QString>
@@ -40,9 +42,12 @@ class TCheckEngine
 public:
     // Prepares a run and sets the state to playing. aGroups are the checked groups, top of
     // the group list first. aSummaryLevels[n - 1] enables copies of results with n hits
-    // ("Incluir no Resumo"). The models must outlive the run; aSummary may be null.
+    // ("Incluir no Resumo"). The models must outlive the run; aSummary may be null. aFacts, when
+    // given, are the contests' dates and prizes by number: the run keeps those of its contests,
+    // so that the rows can tell their prizes.
     void Start(const std::vector<TContestEntry>& aEntries, const std::vector<TBetGroup>& aGroups,
-               const std::array<bool, 6>& aSummaryLevels, TResultsModel& aResults, TResultsModel* aSummary);
+               const std::array<bool, 6>& aSummaryLevels, TResultsModel& aResults, TResultsModel* aSummary,
+               const TContestFactsMap* aFacts = nullptr);
 
     // True while contest entries remain to be processed.
     bool HasNext() const { return FNext >= 0; }
@@ -69,6 +74,14 @@ public:
     void Run(const std::function<void()>& aPauseWait = {}, const std::function<void(int)>& aAfterStep = {});
 
     int EntryCount() const { return FRun ? int(FRun->Contests.size()) : 0; }
+
+    // What each group of the last run (in the run's order, then the total) spent and won over the
+    // contests its steps went through (a stopped run's too): one pass over its contests and bets,
+    // made once the run is over. Bets the rules refuse and contests whose drawn numbers are not
+    // six plain ones are left out, as they have no prize. Empty before the first run.
+    std::vector<TPrizeSummary> PrizeSummaries(const TPriceTable& aPrices) const;
+    // The name of the last run's aGroup-th group, as PrizeSummaries counts them.
+    QString GroupName(int aGroup) const { return FRun ? FRun->Groups[std::size_t(aGroup)].Name : QString(); }
 
     // For a run whose rows nobody looks at (the command line): instead of stepping, writes
     // the rows that the rest of the run would put on top of an empty results grid straight
@@ -113,6 +126,7 @@ private:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> FGroupBets; // first bet, bet count
     std::vector<bool> FGroupPlain;                                   // every bet of the group is counted by mask
     std::vector<std::uint64_t> FBetMasks;                            // the mask of every bet
+    std::vector<std::uint32_t> FDone;                                // the checked entries processed
     std::array<bool, 6> FSummaryLevels{};
     TResultsModel* FResults = nullptr;
     TResultsModel* FSummary = nullptr;

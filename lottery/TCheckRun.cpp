@@ -43,6 +43,14 @@ QString ResultHitsText(const TCheckRun::TContest& aContest, const QString& aBet,
     return hits.isEmpty() ? QString::fromLatin1(kNoHitsText) : hits;
 }
 
+std::optional<std::optional<TCents>> ResultPrize(const TCheckRun::TContest& aContest, const TCheckRun::TBet& aBet,
+                                                 int aHits)
+{
+    if (aHits < 4 || aBet.Numbers == 0 || !aContest.ByMask || aContest.Values.size() != 6)
+        return std::nullopt;
+    return BetPrize(PrizeCounts(aBet.Numbers, aHits), aContest.Facts ? &*aContest.Facts : nullptr);
+}
+
 QByteArray ResultLine(const TResultTexts& aTexts)
 {
     QByteArray line;

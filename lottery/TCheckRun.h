@@ -4,6 +4,7 @@
 // results file (TResultsFileWriter), and the rules both follow to make a row's texts.
 
 #include "lottery/CheckRules.h"
+#include "lottery/PrizeRules.h"
 
 #include <QByteArray>
 #include <QString>
@@ -27,6 +28,7 @@ struct TCheckRun
         std::vector<std::uint8_t> Values;       // value of each token (only when ByMask)
         std::uint64_t Mask = 0;                 // drawn numbers as bits
         bool ByMask = false;                    // every token is a distinct whole number from 1 to 60
+        std::optional<TContestFacts> Facts;     // the draw date and prizes, when they are known
 
         QStringView Token(std::size_t aIndex) const
         {
@@ -43,6 +45,7 @@ struct TCheckRun
         std::uint64_t Mask = 0;
         bool ByMask = false;
         std::uint32_t Group = 0;
+        int Numbers = 0; // how many numbers, when the bet rules accept it (6 to 20); else 0: no prize
     };
     std::vector<TContest> Contests; // one per contest entry, in list order
     std::vector<TGroup> Groups;     // checked groups, top of the group list first
@@ -61,6 +64,12 @@ using TResultTexts = std::array<QString, 5>;
 // the contest writes it, joined by ";"; kNoHitsText when none is hit. With aByMask, aHits holds
 // the numbers hit as bits; without (numbers that are not all plain), the texts are compared.
 QString ResultHitsText(const TCheckRun::TContest& aContest, const QString& aBet, std::uint64_t aHits, bool aByMask);
+
+// What aBet won in aContest with aHits of its numbers drawn: nullopt when it reaches no prize level
+// or cannot be priced (a bet the rules refuse, drawn numbers that are not six plain ones); else
+// the prize, itself nullopt when it is unknown.
+std::optional<std::optional<TCents>> ResultPrize(const TCheckRun::TContest& aContest, const TCheckRun::TBet& aBet,
+                                                 int aHits);
 
 // A row as a line of a results file, without its line end: the five texts joined by tabs, UTF-8.
 QByteArray ResultLine(const TResultTexts& aTexts);

@@ -1,6 +1,7 @@
 #include "lottery/TResultsModel.h"
 
 #include "lottery/CheckRules.h"
+#include "lottery/PrizeRun.h"
 #include "lottery/TResultsFileWriter.h"
 #include "util/Exceptions.h"
 #include "util/TextCodec.h"
@@ -135,6 +136,18 @@ TResultTexts TResultsModel::Row(int aRow) const
     for (int c = 0; c < 5; ++c)
         texts[c] = Cell(aRow, c);
     return texts;
+}
+
+QString TResultsModel::PrizeCell(int aRow) const
+{
+    if (aRow < 0 || aRow >= RowCount() - 1)
+        return QString();
+    const TRow& row = At(aRow);
+    if (row.Kind != rkResult)
+        return QString();
+    const TCheckRun& run = *FRuns[row.Run];
+    const auto prize = ResultPrize(run.Contests[row.Contest], run.Bets[row.Item], row.Count);
+    return prize ? PrizeShown(*prize) : QString();
 }
 
 int TResultsModel::HitCount(int aRow) const

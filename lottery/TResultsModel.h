@@ -54,6 +54,10 @@ public:
     int RowCount() const { return int(FRows.size()) + 1; }
     QString Cell(int aRow, int aColumn) const;
     TResultTexts Row(int aRow) const;
+    // The "Prêmio" of a result row that reaches a prize level: "R$ 1.234,50", or "desconhecido"
+    // when the contest's prizes are not known; empty for other rows, rows read from a results
+    // file included (the file keeps no prize). Not part of Row nor of the results file.
+    QString PrizeCell(int aRow) const;
     // The hit count of a result row; -1 for other rows.
     int HitCount(int aRow) const;
 

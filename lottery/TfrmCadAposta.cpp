@@ -83,10 +83,11 @@ TfrmCadAposta::TfrmCadAposta(QWidget* aParent) : TfrmBasic(aParent)
 
 TfrmCadAposta::~TfrmCadAposta() = default;
 
-std::array<QLineEdit*, 15> TfrmCadAposta::Boxes() const
+std::array<QLineEdit*, 20> TfrmCadAposta::Boxes() const
 {
-    return {cxtxtdt1, cxtxtdt2,  cxtxtdt3,  cxtxtdt4,  cxtxtdt5,  cxtxtdt6,  cxtxtdt7, cxtxtdt8,
-            cxtxtdt9, cxtxtdt10, cxtxtdt11, cxtxtdt12, cxtxtdt13, cxtxtdt14, cxtxtdt15};
+    return {cxtxtdt1,  cxtxtdt2,  cxtxtdt3,  cxtxtdt4,  cxtxtdt5,  cxtxtdt6,  cxtxtdt7,
+            cxtxtdt8,  cxtxtdt9,  cxtxtdt10, cxtxtdt11, cxtxtdt12, cxtxtdt13, cxtxtdt14,
+            cxtxtdt15, cxtxtdt16, cxtxtdt17, cxtxtdt18, cxtxtdt19, cxtxtdt20};
 }
 
 bool TfrmCadAposta::Attempt(const std::function<void()>& aWork)

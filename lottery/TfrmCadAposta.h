@@ -1,10 +1,10 @@
 #pragma once
 
 // TfrmCadAposta: the logged-in user's bet groups, kept in UserFolder/Apostas.inx. The user types
-// bets in fifteen number boxes or loads a bet file, reviews them as lines of a text box and stores
-// them under a group name; stored groups are listed with check marks (the groups a check uses),
-// and the marks can be stored too. Groups and single bets can be removed, and a group written out
-// as an export file.
+// bets in twenty number boxes (a bet holds 6 to 20 numbers) or loads a bet file, reviews them as
+// lines of a text box and stores them under a group name; stored groups are listed with check
+// marks (the groups a check uses), and the marks can be stored too. Groups and single bets can be
+// removed, and a group written out as an export file.
 //
 // Every change is on disk when its handler returns. A file that cannot be read or written is
 // shown to the user with the reason and logged; the screen then keeps what the user typed and
@@ -51,7 +51,12 @@ public:
     using Ui::TfrmCadAposta::cxtxtdt13;
     using Ui::TfrmCadAposta::cxtxtdt14;
     using Ui::TfrmCadAposta::cxtxtdt15;
+    using Ui::TfrmCadAposta::cxtxtdt16;
+    using Ui::TfrmCadAposta::cxtxtdt17;
+    using Ui::TfrmCadAposta::cxtxtdt18;
+    using Ui::TfrmCadAposta::cxtxtdt19;
     using Ui::TfrmCadAposta::cxtxtdt2;
+    using Ui::TfrmCadAposta::cxtxtdt20;
     using Ui::TfrmCadAposta::cxtxtdt3;
     using Ui::TfrmCadAposta::cxtxtdt4;
     using Ui::TfrmCadAposta::cxtxtdt5;
@@ -65,6 +70,11 @@ public:
     using Ui::TfrmCadAposta::lbl12;
     using Ui::TfrmCadAposta::lbl13;
     using Ui::TfrmCadAposta::lbl14;
+    using Ui::TfrmCadAposta::lbl15;
+    using Ui::TfrmCadAposta::lbl16;
+    using Ui::TfrmCadAposta::lbl17;
+    using Ui::TfrmCadAposta::lbl18;
+    using Ui::TfrmCadAposta::lbl19;
     using Ui::TfrmCadAposta::lbl2;
     using Ui::TfrmCadAposta::lbl3;
     using Ui::TfrmCadAposta::lbl4;
@@ -149,7 +159,7 @@ private:
     // reason. False when aWork failed.
     bool Attempt(const std::function<void()>& aWork);
 
-    std::array<QLineEdit*, 15> Boxes() const;
+    std::array<QLineEdit*, 20> Boxes() const;
 
     QString FApostasFileName;
     std::unique_ptr<TBetStore> FApostas;

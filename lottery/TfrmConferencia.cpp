@@ -8,6 +8,7 @@
 #include "app/TResultsTableModel.h"
 #include "app/TfrmDlgProgress.h"
 #include "lottery/CheckRules.h"
+#include "lottery/ContestFacts.h"
 #include "lottery/TfrmCadAposta.h"
 #include "lottery/TfrmConfigEspec.h"
 #include "lottery/TfrmLancaRes.h"
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTableWidget>
 
 QPointer<TfrmConferencia> frmConferencia;
 
@@ -96,18 +98,18 @@ TfrmConferencia::TfrmConferencia(QWidget* aParent, TLinks aLinks)
     cbbBuscarPor->lineEdit()->setAccessibleName(QStringLiteral("Buscar por:"));
 
     // The results grid: its heading row is the view's header, its rows the model's.
-    FResults = new TResultsTableModel(this);
+    FResults = new TResultsTableModel(this, true);
     stgResResultados->setModel(FResults);
     stgResResultados->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     // The drawn numbers and the bets are read whole: their columns are at least as wide as the
-    // longest text they can hold (six drawn numbers; a bet of fifteen).
+    // longest text they can hold (six drawn numbers; a bet of twenty). "Prêmio" takes the rest.
     const QFontMetrics metrics(stgResResultados->font());
     const int padding = 2 * stgResResultados->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
     const auto fits = [&](int aNumbers) {
         QStringList numbers(aNumbers, QStringLiteral("00"));
         return metrics.horizontalAdvance(numbers.join(u';')) + padding;
     };
-    const int widths[5] = {74, std::max(114, fits(6)), std::max(243, fits(15)), 138, 106};
+    const int widths[5] = {74, std::max(114, fits(6)), std::max(243, fits(20)), 138, 106};
     for (int column = 0; column < 5; ++column)
         stgResResultados->setColumnWidth(column, widths[column]);
 
@@ -127,6 +129,37 @@ TfrmConferencia::TfrmConferencia(QWidget* aParent, TLinks aLinks)
     pgcResultadosControle->setCurrentIndex(0);
     FResults->HeadingWrite();
     ScreenReload();
+}
+
+TPriceTable TfrmConferencia::PricesInForce() const
+{
+    return DefaultPriceTable();
+}
+
+void TfrmConferencia::PrizeSummaryShow(const std::vector<TPrizeSummary>& aSummaries)
+{
+    stgResResumo->setRowCount(0);
+    if (aSummaries.empty())
+        return;
+    const std::size_t groups = aSummaries.size() - 1;
+    stgResResumo->setRowCount(int(aSummaries.size()));
+    for (std::size_t i = 0; i < aSummaries.size(); ++i) {
+        const TPrizeSummary& summary = aSummaries[i];
+        const QString texts[7] = {i < groups ? FEngine.GroupName(int(i)) : QStringLiteral("Total"),
+                                  QString::number(summary.Bets),
+                                  QString::number(summary.Contests),
+                                  PrizeSpentShown(summary),
+                                  PrizeWonShown(summary),
+                                  PrizeBalanceShown(summary),
+                                  QString::number(summary.UnknownPrizes)};
+        for (int column = 0; column < 7; ++column) {
+            auto* item = new QTableWidgetItem(texts[column]);
+            if (column > 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            stgResResumo->setItem(int(i), column, item);
+        }
+    }
+    stgResResumo->resizeColumnsToContents();
 }
 
 TfrmConferencia::~TfrmConferencia()
@@ -311,7 +344,14 @@ void TfrmConferencia::btnResProcessarClick()
     const std::vector<TBetGroup> groups = CheckedGroups();
     pbBarResult->setRange(0, int(entries.size()));
     pbBarResult->setValue(0);
-    FEngine.Start(entries, groups, SummaryLevels(), FResults->Rows(), FSummary ? &FSummary->Rows() : nullptr);
+    // The contests' dates and prizes: a file that cannot be read whole leaves the prizes it lacks
+    // unknown, and the check goes on.
+    TProblem<TFactsFault> factsProblem;
+    const TContestFactsMap facts = ContestFactsRead(ContestFactsFileName(DataFolder), &factsProblem);
+    if (factsProblem)
+        LogErrorMessage(factsProblem.Text);
+    PrizeSummaryShow({});
+    FEngine.Start(entries, groups, SummaryLevels(), FResults->Rows(), FSummary ? &FSummary->Rows() : nullptr, &facts);
     FRunEnding = false;
     FRunning = true;
     // The bet groups screen closing ends the run before it lets its groups go.
@@ -351,6 +391,7 @@ void TfrmConferencia::btnResProcessarClick()
     FEngine.Finish();
     disconnect(betsClosing);
     GridsSync();
+    PrizeSummaryShow(FEngine.PrizeSummaries(PricesInForce()));
     lblPausado->hide();
     lblPausado->setText(QStringLiteral("P a r a d o"));
     btnPlay->setText(QStringLiteral("||"));
@@ -440,6 +481,7 @@ void TfrmConferencia::Empty()
     FResults->Change([](TResultsModel& aRows) { aRows.Clear(); });
     if (FSummary)
         FSummary->Change([](TResultsModel& aRows) { aRows.Clear(); });
+    PrizeSummaryShow({});
     edtResultFileName->setText(QStringLiteral("Resultado concurso xxxx"));
     cbbBuscarPor->setCurrentText(QStringLiteral("Sena"));
     FLinha = 0;
@@ -501,6 +543,7 @@ void TfrmConferencia::lblResLimpaGradeClick()
     if (!Logado || FBusy)
         return;
     FResults->Change([](TResultsModel& aRows) { aRows.Clear(); });
+    PrizeSummaryShow({});
 }
 
 void TfrmConferencia::btn2Click()
@@ -573,4 +616,7 @@ void TfrmConferencia::btnAbrirResultSalvoClick()
         return;
     }
     FResults->Replace(std::move(read));
+    // The file keeps no prizes: the grid's rows read from it show none, and no summary is left
+    // from an earlier run.
+    PrizeSummaryShow({});
 }

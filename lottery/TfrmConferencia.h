@@ -6,6 +6,11 @@
 // copies the results of the chosen hit levels into the welcome screen's summary, searches the grid
 // by hit level, and saves the grid as a results file in the user's folder or reads one back.
 //
+// Each result row that reaches a prize level shows its prize ("Prêmio"), from the contests' prizes
+// kept beside Concursos.inx; once a run is over, a small table tells per group and in total what
+// its bets cost, won and the balance over the contests it went through. A prize or a cost that is
+// not known is shown as unknown, never as zero.
+//
 // A run works on the interface thread, one contest at a time, and lets the window repaint every
 // few tens of milliseconds; meanwhile the controls that could start another run or change its
 // input are disabled. Closing this screen or the bet groups screen, or logging out, during a run
@@ -55,6 +60,7 @@ public:
     using Ui::TfrmConferencia::pgcResultadosControle;
     using Ui::TfrmConferencia::pnlBusca;
     using Ui::TfrmConferencia::stgResResultados;
+    using Ui::TfrmConferencia::stgResResumo;
     using Ui::TfrmConferencia::ts1;
     using Ui::TfrmConferencia::ts2;
 
@@ -131,6 +137,10 @@ private:
     void RunControlsEnable(bool aEnable);
     std::array<bool, 6> SummaryLevels();
     std::vector<TBetGroup> CheckedGroups() const;
+    // The price table the costs of a run are counted with; asked once per run.
+    TPriceTable PricesInForce() const;
+    // Fills stgResResumo with what the run that just ended spent and won; an empty list empties it.
+    void PrizeSummaryShow(const std::vector<TPrizeSummary>& aSummaries);
     // Empties the screen now (Clear, once nothing is under way).
     void Empty();
 

@@ -12,6 +12,9 @@
 #include "app/TfrmDlgProgress.h"
 #include "app/TfrmSobreNorvadel.h"
 #include "app/TfrmSplashNorvadel.h"
+#include "lottery/ContestFacts.h"
+#include "lottery/TBetStore.h"
+#include "lottery/TContestStore.h"
 #include "lottery/TfrmCadAposta.h"
 #include "lottery/TfrmConferencia.h"
 #include "lottery/TfrmConfigEspec.h"
@@ -26,6 +29,7 @@
 #include "support/TfrmCrashConfig.h"
 #include "support/TfrmCrashSystem.h"
 #include "support/TfrmiNetConnection.h"
+#include "store/TManager.h"
 #include "users/TfrmRSenha.h"
 
 #include <QApplication>
@@ -78,6 +82,28 @@ void Press(QPushButton* aButton)
 {
     aButton->click();
     Settle();
+}
+
+// The last ten contests of tests/data/megasena-prizes.tsv, newest first, in Concursos.inx, and the
+// whole file beside it as the contests' prizes.
+void PrizedContestsWrite()
+{
+    QFile source(QStringLiteral(NORVADEL_SOURCE_DIR "/tests/data/megasena-prizes.tsv"));
+    if (!source.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = source.readAll();
+    QFile facts(ContestFactsFileName(DataFolder));
+    if (facts.open(QIODevice::WriteOnly))
+        facts.write(bytes);
+    QStringList lines = QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts);
+    TContestGrid grid;
+    for (const QString& line : lines.mid(lines.size() - 10)) {
+        const QStringList fields = line.split(u'\t');
+        grid.ContestRowInsert({QStringLiteral("%1").arg(fields[0].toInt(), 5, 10, QChar(u'0')),
+                               fields.mid(2, 6).join(u';'), QStringLiteral("0,00"), QStringLiteral("0"), QString()});
+    }
+    TManager store(ContestsFileName(DataFolder), true);
+    ContestsSave(store, grid);
 }
 
 } // namespace
@@ -155,6 +181,29 @@ int main(int aArgc, char** aArgv)
         std::unique_ptr<TfrmDlgProgress> progress(ProcessingDialogCreate(nullptr));
         Shot(progress.get(), QStringLiteral("progress"));
         progress->close();
+    }
+    {
+        // The checking screen after a run of two groups against the last ten contests, with
+        // their prizes: Quadras, a Quina, a Sena, a bet of twenty numbers, and a Sena of a contest
+        // that had no winner (its prize unknown).
+        TShell shell;
+        TfrmPrincipalNorvadel* window = shell.Start();
+        window->resize(1200, 800);
+        shell.Register(QStringLiteral("Ana"), QStringLiteral("senha-da-ana"));
+        shell.LogIn(QStringLiteral("Ana"), QStringLiteral("senha-da-ana"));
+        PrizedContestsWrite();
+        {
+            TBetStore bets(UserFolder, LoginName);
+            bets.GroupStore(QStringLiteral("Bolão da firma"),
+                            {"04;18;22;26;40;50", "01;10;11;16;37;42", "02;05;10;35;40;53", "01;03;16;23;24;33",
+                             "04;18;22;26;31;58"});
+            bets.GroupStore(QStringLiteral("Vinte"), {"01;02;03;04;05;06;07;08;09;10;11;12;13;14;15;17;18;22;26;31"});
+            bets.MarksSave({QStringLiteral("Bolão da firma"), QStringLiteral("Vinte")});
+        }
+        Press(frmApresentaNorvadel->btnConferencia);
+        if (frmConferencia)
+            Press(frmConferencia->btnResProcessar);
+        Shot(frmConferencia, QStringLiteral("checking-prizes"));
     }
     return Failures == 0 ? 0 : 1;
 }

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void cleanup();
     void opensFromTheWelcomeScreenWithItsTexts();
     void typingInTheBoxes();
+    void twentyNumbersTypedAreStoredTwentyOneRefused();
     void storedLinesAndRejectionReport_data();
     void storedLinesAndRejectionReport();
     void refusedLinesStayMarkedForCorrection();
@@ -246,6 +247,8 @@ void TestBetScreen::opensFromTheWelcomeScreenWithItsTexts()
                                                                  {"lbl2", "Apostas do Grupo"},
                                                                  {"lbl4", "6"},
                                                                  {"lbl13", "15"},
+                                                                 {"lbl15", "16"},
+                                                                 {"lbl19", "20"},
                                                                  {"lbl14", "Salvar marcas"},
                                                                  {"lblLinkGroupExport", "Exportar"},
                                                                  {"lblLinkGroupRemove", "Remover"},
@@ -258,10 +261,13 @@ void TestBetScreen::opensFromTheWelcomeScreenWithItsTexts()
         {"btnLimpar", "Limpar"},         {"btnCarregaJogosNovo", "Carregar arquivo de apostas"}};
     for (const auto& [name, caption] : buttons)
         QCOMPARE(Control<QPushButton>(QString::fromLatin1(name))->text(), QString::fromUtf8(caption));
-    for (int i = 1; i <= 15; ++i) {
+    for (int i = 1; i <= 20; ++i) {
         auto* box = Control<QLineEdit>(QStringLiteral("cxtxtdt%1").arg(i));
         QCOMPARE(box->maxLength(), 2);
         QCOMPARE(box->accessibleName(), QStringLiteral("Número %1").arg(i));
+        // Boxes 6 to 20 carry their place as a label over them.
+        if (i >= 6)
+            QCOMPARE(Control<QLabel>(QStringLiteral("lbl%1").arg(i < 16 ? i - 2 : i - 1))->buddy(), box);
     }
     auto* help = Control<QPlainTextEdit>(QStringLiteral("cxMemo2"));
     QVERIFY(help->isReadOnly());
@@ -307,6 +313,48 @@ void TestBetScreen::typingInTheBoxes()
     Click(QStringLiteral("btnLimpar"));
     QVERIFY(Memo()->toPlainText().isEmpty());
     QVERIFY(Name()->currentText().isEmpty());
+}
+
+void TestBetScreen::twentyNumbersTypedAreStoredTwentyOneRefused()
+{
+    STEP(Ready());
+    const auto box = [this](int aIndex) { return Control<QLineEdit>(QStringLiteral("cxtxtdt%1").arg(aIndex)); };
+    // Typed in any order in all twenty boxes; stored ascending, two digits each.
+    QStringList typed;
+    for (int i = 20; i >= 1; --i)
+        typed << QString::number(i * 3);
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClicks(box(i + 1), typed[i]);
+    Click(QStringLiteral("btnInserirAposta"));
+    QCOMPARE(Memo()->toPlainText(), typed.join(u';'));
+    for (int i = 1; i <= 20; ++i)
+        QVERIFY(box(i)->text().isEmpty());
+    Name()->setEditText(QStringLiteral("Vinte"));
+    Click(QStringLiteral("btnInserirNovo"));
+    const QString stored = QStringLiteral("03;06;09;12;15;18;21;24;27;30;33;36;39;42;45;48;51;54;57;60");
+    QCOMPARE(FAnswers->Messages, QStringList());
+    STEP(ClickGroup(QStringLiteral("Vinte")));
+    QCOMPARE(Rows(Bets()), QStringList{stored});
+    STEP(Restart());
+    STEP(LogIn(kAna));
+    STEP(OpenScreen());
+    STEP(ClickGroup(QStringLiteral("Vinte")));
+    QCOMPARE(Rows(Bets()), QStringList{stored});
+
+    // A twenty-first number, added to a line typed in the boxes, is refused by the bet rule.
+    for (int i = 1; i <= 20; ++i)
+        QTest::keyClicks(box(i), QString::number(i));
+    Click(QStringLiteral("btnInserirAposta"));
+    QTest::keyClick(Memo(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(Memo(), QStringLiteral(";21"));
+    Name()->setEditText(QStringLiteral("Vinte e um"));
+    Click(QStringLiteral("btnInserirNovo"));
+    QCOMPARE(FAnswers->Messages,
+             QStringList{"Grupo \"Vinte e um\" não foi gravado: nenhuma linha é uma aposta. 1 linha foi recusada:\n"
+                         "linha 1 (1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;21): tem 21 números; uma aposta "
+                         "tem de 6 a 20" +
+                         kKeptHint});
+    QCOMPARE(Rows(Groups()), QStringList{"Vinte"});
 }
 
 QList<int> TestBetScreen::MarkedLines() const
@@ -658,7 +706,7 @@ void TestBetScreen::logonSwitchesTheFileAndLogoutClears()
     QVERIFY(MarkedLines().isEmpty());
     // Nothing of Ana's is left for whoever sits down next, not even by undoing.
     QList<QWidget*> boxes = {Memo(), Name()->lineEdit()};
-    for (int i = 1; i <= 15; ++i)
+    for (int i = 1; i <= 20; ++i)
         boxes << Control<QLineEdit>(QStringLiteral("cxtxtdt%1").arg(i));
     const auto texts = [&boxes] {
         QStringList left;

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void summaryCopies();
     void pauseAndStopBetweenContests();
     void uncheckedEntriesAndEmptyGroups();
+    void prizesOfTheContestsGoneThrough();
     void maskCountEqualsCountHits();
     void resultsFileBytes();
     void failedResultsSaveKeepsTheOldFile();
@@ -73,6 +74,41 @@ private Q_SLOTS:
     void levelFind();
     void largeResultsFileReadInPieces();
 };
+
+void TestCheckEngine::prizesOfTheContestsGoneThrough()
+{
+    // Three contests with prizes: the unchecked one and the one a stop leaves are not counted.
+    std::vector<TContestEntry> entries{{"00003", "04;15;23;38;41;60", Qt::Checked},
+                                       {"00002", "04;15;23;38;41;60", Qt::Unchecked},
+                                       {"00001", "04;15;23;38;41;60", Qt::Checked},
+                                       {"00000", "04;15;23;38;41;60", Qt::Checked}};
+    TContestFactsMap facts;
+    for (int number = 0; number <= 3; ++number) {
+        TContestFacts& contest = facts[number];
+        contest.Date = QDate(2026, 8, 20);
+        contest.HasPrizes = true;
+        contest.Levels[std::size_t(TPrizeLevel::Quadra)] = {10, 100};
+    }
+    // A Quadra, and a bet the rules refuse (five numbers), which has no prize and costs nothing.
+    const std::vector<TBetGroup> groups{{"A", {"04;15;23;38;50;51", "04;15;23;38;50"}}};
+    TResultsModel results;
+    TCheckEngine engine;
+    engine.Start(entries, groups, {}, results, nullptr, &facts);
+    QCOMPARE(engine.Step(), 3);
+    QCOMPARE(engine.Step(), 2);
+    QCOMPARE(engine.Step(), 1);
+    engine.Stop();
+    engine.Finish();
+    QCOMPARE(results.PrizeCell(2), QStringLiteral("R$ 1,00"));
+    QCOMPARE(results.PrizeCell(3), QString()); // the refused bet
+    const std::vector<TPrizeSummary> summaries = engine.PrizeSummaries(TPriceTable({{QDate(2025, 7, 9), 600, {}}}));
+    QCOMPARE(summaries.size(), std::size_t(2));
+    const TPrizeSummary& total = summaries.back();
+    QCOMPARE(total.Bets, 1);
+    QCOMPARE(total.Contests, 2);
+    QCOMPARE(total.Spent, std::optional<TCents>(1200));
+    QCOMPARE(total.Won, std::optional<TCents>(200));
+}
 
 void TestCheckEngine::gridOrder()
 {

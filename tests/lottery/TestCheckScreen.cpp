@@ -9,6 +9,7 @@
 #include "app/TResultsTableModel.h"
 #include "app/TfrmApresentaNorvadel.h"
 #include "app/TfrmDlgProgress.h"
+#include "lottery/ContestFacts.h"
 #include "lottery/TBetStore.h"
 #include "lottery/TContestStore.h"
 #include "lottery/TfrmCadAposta.h"
@@ -34,6 +35,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -66,6 +68,14 @@ const QString kSena = QStringLiteral("04;15;23;38;41;60");
 const QString kTerno = QStringLiteral("01;02;03;10;20;30");
 const QString kQuadra = QStringLiteral("04;15;23;38;50;55");
 
+// Two contests of the operator's history whose prizes are known (tests/data/megasena-prizes.tsv):
+// 3047 (20/08/2026) paid no Sena, 63 Quinas of R$ 33.112,49 and 4395 Quadras of R$ 782,39; a
+// six-number bet cost R$ 6,00 then.
+const TContestRow k3047{QStringLiteral("03047"), QStringLiteral("04;18;22;26;31;58"), QStringLiteral("0,00"),
+                        QStringLiteral("0"), QString()};
+const TContestRow k3046{QStringLiteral("03046"), QStringLiteral("16;23;24;33;36;52"), QStringLiteral("0,00"),
+                        QStringLiteral("0"), QString()};
+
 } // namespace
 
 class TestCheckScreen : public QObject
@@ -97,6 +107,10 @@ private Q_SLOTS:
     void runEndsBeforeAScreenGoes_data();
     void runEndsBeforeAScreenGoes();
     void logoutLeavesNothingForTheNextUser();
+    void twentyNumberBetTypedStoredCheckedAndPrized();
+    void prizesAndSummary_data();
+    void prizesAndSummary();
+    void resultsFileKeepsNoPrize();
 
 private:
     // Starts the window, registers and logs in kUser, stores the contests (top first) and the
@@ -121,6 +135,12 @@ private:
         return FShell->Documents() + QStringLiteral("/Obrix/Norvadel/") + kUser + u'/' + aFile;
     }
     QList<TRow> ExampleRows() const;
+    // Concursos-premios.tsv beside the contests with the operator's lines of 3046 and 3047.
+    void FactsWrite();
+    // "contest bet: prize" for every row of the results grid with a prize, top first.
+    QStringList PrizeRows() const;
+    // The rows of the table of what the last run spent and won.
+    QList<QStringList> SpentAndWon() const;
 
     std::unique_ptr<TShell> FShell;
 };
@@ -187,6 +207,42 @@ QList<TRow> TestCheckScreen::Grid(const QAbstractItemModel* aModel) const
         TRow row;
         for (int c = 0; c < 5; ++c)
             row.append(aModel->index(r, c).data().toString());
+        rows.append(row);
+    }
+    return rows;
+}
+
+void TestCheckScreen::FactsWrite()
+{
+    const QStringList lines = QString::fromUtf8(ReadAll(QStringLiteral(NORVADEL_TEST_DATA "/megasena-prizes.tsv")))
+                                  .remove(u'\r')
+                                  .split(u'\n');
+    QByteArray kept = lines.first().toUtf8() + '\n';
+    for (const QString& line : lines)
+        if (line.startsWith(QStringLiteral("3046\t")) || line.startsWith(QStringLiteral("3047\t")))
+            kept += line.toUtf8() + '\n';
+    WriteAll(ContestFactsFileName(DataFolder), kept);
+}
+
+QStringList TestCheckScreen::PrizeRows() const
+{
+    const QAbstractItemModel* model = frmConferencia->stgResResultados->model();
+    QStringList rows;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (const QString prize = model->index(r, 5).data().toString(); !prize.isEmpty())
+            rows.append(model->index(r, 0).data().toString() + u' ' + model->index(r, 2).data().toString() +
+                        QStringLiteral(": ") + prize);
+    return rows;
+}
+
+QList<QStringList> TestCheckScreen::SpentAndWon() const
+{
+    const QTableWidget* table = frmConferencia->stgResResumo;
+    QList<QStringList> rows;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < table->columnCount(); ++c)
+            row.append(table->item(r, c) ? table->item(r, c)->text() : QString());
         rows.append(row);
     }
     return rows;
@@ -815,3 +871,114 @@ int main(int aArgc, char** aArgv)
 }
 
 #include "TestCheckScreen.moc"
+
+void TestCheckScreen::twentyNumberBetTypedStoredCheckedAndPrized()
+{
+    STEP(Start());
+    ContestsWrite({k3047, k3046});
+    FactsWrite();
+    // Typed in the twenty boxes of the bet groups screen: five numbers drawn in 3047, none in 3046.
+    QTest::mouseClick(frmApresentaNorvadel->btnCadAposta, Qt::LeftButton);
+    QVERIFY(frmCadAposta);
+    const QStringList numbers{"04", "18", "22", "26", "31", "01", "02", "03", "05", "06",
+                              "07", "08", "09", "10", "11", "12", "13", "14", "15", "17"};
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClicks(FShell->Find<QLineEdit>(QStringLiteral("cxtxtdt%1").arg(i + 1)), numbers[i]);
+    frmCadAposta->btnInserirAposta->click();
+    frmCadAposta->cmbNomeGrupo->setEditText(QStringLiteral("Vinte"));
+    frmCadAposta->btnInserirNovo->click();
+    QCOMPARE(FShell->Answers->Messages, QStringList());
+    frmCadAposta->lstListaGruposDisponiveis->item(0)->setCheckState(Qt::Checked);
+    STEP(Open());
+    Process();
+    const QString bet = QStringLiteral("01;02;03;04;05;06;07;08;09;10;11;12;13;14;15;17;18;22;26;31");
+    QCOMPARE(ResultRows().at(2), TRow({"03047", k3047.Numbers, bet, "04;18;22;26;31", "Quina"}));
+    // 15 Quinas and 525 Quadras.
+    QCOMPARE(PrizeRows(), QStringList{"03047 " + bet + ": R$ 907.442,10"});
+    QCOMPARE(frmConferencia->stgResResultados->model()->headerData(5, Qt::Horizontal).toString(),
+             QStringLiteral("Prêmio"));
+    // 38,760 six-number bets at R$ 6,00 in each of the two contests.
+    const QStringList total{"1", "2", "R$ 465.120,00", "R$ 907.442,10", "R$ 442.322,10", "0"};
+    QCOMPARE(SpentAndWon(), QList<QStringList>({QStringList{"Vinte"} + total, QStringList{"Total"} + total}));
+}
+
+void TestCheckScreen::prizesAndSummary_data()
+{
+    QTest::addColumn<bool>("facts");    // Concursos-premios.tsv holds 3046 and 3047
+    QTest::addColumn<QStringList>("a"); // the bets of the groups A and B
+    QTest::addColumn<QStringList>("b");
+    QTest::addColumn<QStringList>("prizes");
+    QTest::addColumn<QList<QStringList>>("summary");
+
+    const QString quadra = QStringLiteral("04;18;22;26;50;51");
+    const QString quina7 = QStringLiteral("04;18;22;26;31;40;41"); // 2 Quinas and 5 Quadras in 3047
+    const QString sena = QStringLiteral("04;18;22;26;31;58");
+    const QString unknownWon = QStringLiteral("ao menos R$ 0,00");
+    QTest::newRow("known") << true << QStringList{quadra, QStringLiteral("01;02;03;05;06;07")} << QStringList{quina7}
+                           << QStringList{"03047 " + quina7 + ": R$ 70.136,93", "03047 " + quadra + ": R$ 782,39"}
+                           << QList<QStringList>{{"A", "2", "2", "R$ 24,00", "R$ 782,39", "R$ 758,39", "0"},
+                                                 {"B", "1", "2", "R$ 84,00", "R$ 70.136,93", "R$ 70.052,93", "0"},
+                                                 {"Total", "3", "2", "R$ 108,00", "R$ 70.919,32", "R$ 70.811,32", "0"}};
+    // 3047 had no Sena winner: the operator published no prize for it.
+    QTest::newRow("a level without winners")
+        << true << QStringList{sena} << QStringList{quadra}
+        << QStringList{"03047 " + quadra + ": R$ 782,39", "03047 " + sena + ": desconhecido"}
+        << QList<QStringList>{{"A", "1", "2", "R$ 12,00", unknownWon, "ao menos -R$ 12,00", "1"},
+                              {"B", "1", "2", "R$ 12,00", "R$ 782,39", "R$ 770,39", "0"},
+                              {"Total", "2", "2", "R$ 24,00", "ao menos R$ 782,39", "ao menos R$ 758,39", "1"}};
+    // Contests typed by hand have neither a draw date nor prizes.
+    QTest::newRow("no facts") << false << QStringList{QStringLiteral("01;02;03;05;06;07")} << QStringList{quadra}
+                              << QStringList{"03047 " + quadra + ": desconhecido"}
+                              << QList<QStringList>{
+                                     {"A", "1", "2", "desconhecido", "R$ 0,00", "desconhecido", "0"},
+                                     {"B", "1", "2", "desconhecido", unknownWon, "desconhecido", "1"},
+                                     {"Total", "2", "2", "desconhecido", unknownWon, "desconhecido", "1"}};
+}
+
+void TestCheckScreen::prizesAndSummary()
+{
+    QFETCH(bool, facts);
+    QFETCH(QStringList, a);
+    QFETCH(QStringList, b);
+    QFETCH(QStringList, prizes);
+    QFETCH(QList<QStringList>, summary);
+    STEP(Ready({k3047, k3046}, {{"A", a}, {"B", b}}));
+    if (facts)
+        FactsWrite();
+    QCOMPARE(frmConferencia->stgResResumo->rowCount(), 0);
+    Process();
+    QCOMPARE(PrizeRows(), prizes);
+    QCOMPARE(SpentAndWon(), summary);
+    // The table tells the last run only, and goes with the grid.
+    QTest::keyClick(frmConferencia->lblResLimpaGrade, Qt::Key_Space);
+    QCOMPARE(frmConferencia->stgResResumo->rowCount(), 0);
+}
+
+void TestCheckScreen::resultsFileKeepsNoPrize()
+{
+    STEP(Ready({k3047, k3046}, {{"A", {QStringLiteral("04;18;22;26;50;51"), kSena}}, {"B", {}}}));
+    FactsWrite();
+    Process();
+    QCOMPARE(PrizeRows().size(), 1);
+    frmConferencia->edtResultFileName->setText(QStringLiteral("com"));
+    frmConferencia->btn2->click();
+    // The same check where no prize is known.
+    QVERIFY(QFile::remove(ContestFactsFileName(DataFolder)));
+    QTest::keyClick(frmConferencia->lblResLimpaGrade, Qt::Key_Space);
+    Process();
+    QCOMPARE(PrizeRows(), QStringList{"03047 04;18;22;26;50;51: desconhecido"});
+    frmConferencia->edtResultFileName->setText(QStringLiteral("sem"));
+    frmConferencia->btn2->click();
+    const QByteArray with = ReadAll(UserPath(QStringLiteral("com.Result")));
+    QCOMPARE(with, ReadAll(UserPath(QStringLiteral("sem.Result"))));
+    // As the results file has always been written: five cells a row.
+    QVERIFY(with.contains("03047\t04;18;22;26;31;58\t04;18;22;26;50;51\t04;18;22;26\tQuadra\r\n"));
+
+    // Read back, the rows show no prize and no summary is left.
+    FShell->Answers->PathAnswers = {UserPath(QStringLiteral("com.Result"))};
+    frmConferencia->btnAbrirResultSalvo->click();
+    QVERIFY(ResultRows().contains(
+        TRow({"03047", k3047.Numbers, QStringLiteral("04;18;22;26;50;51"), "04;18;22;26", "Quadra"})));
+    QCOMPARE(PrizeRows(), QStringList());
+    QCOMPARE(frmConferencia->stgResResumo->rowCount(), 0);
+}
