@@ -9,6 +9,7 @@
 #include "util/Clock.h"
 #include "util/TextUtils.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QLockFile>
 #include <QRegularExpression>
 
 #include <zip.h>
@@ -554,6 +556,20 @@ TBackupWrite BackupWrite(const TBackupPlace& aPlace)
             return result;
     }
     return ArchiveStore(aPlace, files, QString());
+}
+
+bool BackupFilesInUse(const TBackupPlace& aPlace)
+{
+    const std::vector<TKeptFile> files = PlaceFiles(aPlace);
+    for (const TKeptFile& kept : {files[0], files[1]}) {
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        if (QLockFile(kept.Path + QStringLiteral(".lock")).getLockInfo(&pid, &host, &application) &&
+            pid == QCoreApplication::applicationPid())
+            return true;
+    }
+    return false;
 }
 
 std::vector<TBackupInfo> BackupList(const TBackupPlace& aPlace)

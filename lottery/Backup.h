@@ -100,6 +100,11 @@ QString BackupFolder(const QString& aDataFolder);
 // Writes a backup of aPlace's files now (see above).
 TBackupWrite BackupWrite(const TBackupPlace& aPlace);
 
+// A save of this very program holds the lock of aPlace's bets or contests: it lets events in while
+// it writes, so the backup asked for meanwhile (a logout during a save) waits for it to end instead
+// of waiting for the lock, which would hold up the very save it waits for.
+bool BackupFilesInUse(const TBackupPlace& aPlace);
+
 // aPlace's archives, newest first; a damaged one is listed as such.
 std::vector<TBackupInfo> BackupList(const TBackupPlace& aPlace);
 

@@ -16,6 +16,7 @@
 #include "lottery/TfrmConferencia.h"
 #include "lottery/TfrmConfigEspec.h"
 #include "lottery/TfrmLancaRes.h"
+#include "lottery/TfrmRestauraBackup.h"
 #include "support/TfrmAlertas.h"
 #include "support/TfrmBasicConfig.h"
 #include "support/TfrmCrashConfig.h"
@@ -116,6 +117,9 @@ int main(int aArgc, char** aArgv)
         Shot(frmLancaRes, QStringLiteral("contest-results"));
         Press(frmApresentaNorvadel->btnConferencia);
         Shot(frmConferencia, QStringLiteral("checking"));
+        BackupWrite({DataFolder, UserFolder, LoginName});
+        TfrmRestauraBackup restore({DataFolder, UserFolder, LoginName});
+        Shot(&restore, QStringLiteral("restore-backup"));
 
         // A wrong password opens the way to the recovery form.
         shell.LogOut();
