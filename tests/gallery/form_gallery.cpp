@@ -12,6 +12,7 @@
 #include "app/TfrmDlgProgress.h"
 #include "app/TfrmSobreNorvadel.h"
 #include "app/TfrmSplashNorvadel.h"
+#include "lottery/TBetStore.h"
 #include "lottery/TfrmCadAposta.h"
 #include "lottery/TfrmConferencia.h"
 #include "lottery/TfrmConfigEspec.h"
@@ -117,6 +118,7 @@ int main(int aArgc, char** aArgv)
         Shot(frmLancaRes, QStringLiteral("contest-results"));
         Press(frmApresentaNorvadel->btnConferencia);
         Shot(frmConferencia, QStringLiteral("checking"));
+        TBetStore(UserFolder, LoginName).GroupStore(QStringLiteral("Família"), {QStringLiteral("01;02;03;04;05;06")});
         BackupWrite({DataFolder, UserFolder, LoginName});
         TfrmRestauraBackup restore({DataFolder, UserFolder, LoginName});
         Shot(&restore, QStringLiteral("restore-backup"));
