@@ -631,7 +631,7 @@ TBackupRestore BackupRestore(const TBackupPlace& aPlace, const QString& aArchive
         QString damage;
         QByteArray merged = ContestsMerged(contests.Bytes, found->second, result.ContestsAdded, damage);
         if (!merged.isEmpty()) {
-            if (!damage.isEmpty())
+            if (!damage.isEmpty() && contests.Exists && !contests.Bytes.isEmpty())
                 result.Damage.append(
                     DamagedFileKeep(contests.Path, QStringLiteral("os concursos legíveis"), damage).Log);
             changes.push_back({&contests, std::move(merged)});
