@@ -148,6 +148,9 @@ void TfrmPrincipalNorvadel::dockControlPanel()
 
 void TfrmPrincipalNorvadel::setLogado(bool aLogado)
 {
+    // The player who logs out is still the logged-in one here: his backup is made first.
+    if (!aLogado && Logado && frmConfigEspec)
+        frmConfigEspec->BackupWhenLeaving(false);
     TfrmPrincipal::setLogado(aLogado);
     if (!frmApresentaNorvadel)
         return;
@@ -167,8 +170,11 @@ void TfrmPrincipalNorvadel::CloseSequence()
         FLeftBar.reset();
         if (frmApresentaNorvadel)
             frmApresentaNorvadel->CloseForm();
-        if (frmConfigEspec)
+        // Once every screen has saved its work, before the settings screen closes.
+        if (frmConfigEspec) {
+            frmConfigEspec->BackupWhenLeaving(true);
             frmConfigEspec->CloseForm();
+        }
         if (frmBasicConfig)
             frmBasicConfig->close();
     } catch (...) {

@@ -2,13 +2,21 @@
 
 #include "app/Dialogs.h"
 #include "app/TFrameTop.h"
+#include "lottery/Backup.h"
+#include "lottery/TfrmCadAposta.h"
+#include "lottery/TfrmConferencia.h"
+#include "lottery/TfrmLancaRes.h"
+#include "lottery/TfrmRestauraBackup.h"
+#include "support/TMyException.h"
 #include "util/Globals.h"
 #include "util/IniFile.h"
 #include "util/TextUtils.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 
 QPointer<TfrmConfigEspec> frmConfigEspec;
 
@@ -53,6 +61,7 @@ TfrmConfigEspec::TfrmConfigEspec(QWidget* aParent) : TfrmBasic(aParent)
 
     Ui::TfrmConfigEspec::setupUi(ClientArea());
     connect(btnAceitar, &QPushButton::clicked, this, &TfrmConfigEspec::btnAceitarClick);
+    connect(btn1, &QPushButton::clicked, this, &TfrmConfigEspec::btn1Click);
     PairBind(chkGruposMarcados, chkGruposManual);
     PairBind(chkConcursosNovos, chkConcursosUltimos);
 
@@ -89,4 +98,67 @@ void TfrmConfigEspec::btnAceitarClick()
 void TfrmConfigEspec::FormClose()
 {
     SettingsSave();
+}
+
+void TfrmConfigEspec::BackupWhenLeaving(bool aClosing)
+{
+    // Only a player who logged in here has files to keep: his folder was made at the login.
+    if (!chkBackupAoSair->isChecked() || !Logado || LoginName.isEmpty() || !QFileInfo(UserFolder).isDir())
+        return;
+    BackupKeep({DataFolder, UserFolder, LoginName}, 50, aClosing);
+}
+
+void TfrmConfigEspec::BackupKeep(const TBackupPlace& aPlace, int aAttempts, bool aClosing)
+{
+    TBackupWrite backup;
+    if (!BackupFilesInUse(aPlace)) {
+        backup = BackupWrite(aPlace);
+    } else if (!aClosing && aAttempts > 0) {
+        QTimer::singleShot(100, this, [this, aPlace, aAttempts] { BackupKeep(aPlace, aAttempts - 1, false); });
+        return;
+    } else {
+        backup.Problem = {TBackupFault::Locked,
+                          QStringLiteral("Uma gravação das apostas ou dos concursos ainda estava "
+                                         "em andamento."),
+                          -1};
+    }
+    for (const QString& error : backup.RemoveErrors)
+        LogErrorMessage(QStringLiteral("Não foi possível remover o backup antigo %1.").arg(error));
+    if (!backup.Problem || backup.Problem.Reason == TBackupFault::NothingToSave)
+        return;
+    const QString text = QStringLiteral("Não foi possível fazer o backup ao sair. %1 Suas apostas e os concursos não "
+                                        "foram alterados.")
+                             .arg(backup.Problem.Text);
+    LogErrorMessage(text);
+    Dialogs::Message(this, text);
+}
+
+void TfrmConfigEspec::btn1Click()
+{
+    if (!Logado || LoginName.isEmpty() || UserFolder.isEmpty()) {
+        Dialogs::Message(this, QStringLiteral("Faça o login para restaurar um backup: cada usuário restaura os "
+                                              "backups das suas próprias apostas."));
+        return;
+    }
+    // A check reads the groups and contests as they were when it started.
+    if (frmConferencia && frmConferencia->iStatusPlay() != stpStoped) {
+        Dialogs::Message(this, QStringLiteral("Uma conferência está em andamento. Pare a conferência antes de "
+                                              "restaurar um backup."));
+        return;
+    }
+    TfrmRestauraBackup dialog({DataFolder, UserFolder, LoginName}, this);
+    connect(&dialog, &TfrmRestauraBackup::Restored, this, &TfrmConfigEspec::ScreensReload);
+    dialog.MostraForm();
+}
+
+void TfrmConfigEspec::ScreensReload(const TBackupRestore& aResult)
+{
+    if (aResult.BetsChanged && frmCadAposta)
+        frmCadAposta->Inicializa();
+    if (aResult.ContestsAdded == 0)
+        return;
+    if (frmLancaRes)
+        frmLancaRes->ContestsTakeIn();
+    if (frmConferencia && frmConferencia->isVisible() && frmConferencia->iStatusPlay() == stpStoped)
+        frmConferencia->ContestListFill();
 }

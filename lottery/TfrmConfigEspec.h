@@ -8,6 +8,10 @@
 // "Usar grupos de apostas marcados" / "Sempre escolher manualmente" and "Usar somente novos
 // concursos" / "Usar Ultimos" are exclusive pairs: whenever one box of a pair changes, by a click
 // or by code, the other takes the opposite state.
+//
+// "Fazer backup ao sair" keeps a backup of the logged-in player's files (lottery/Backup.h) when
+// he logs out and when the program closes with him logged in; "Restaurar agora" opens the list of
+// his backups (TfrmRestauraBackup) and, after a restore, makes the open screens take in the files.
 
 #include "app/TfrmBasic.h"
 #include "ui_TfrmConfigEspec.h"
@@ -17,6 +21,8 @@
 #include <memory>
 
 class TIniFile;
+struct TBackupPlace;
+struct TBackupRestore;
 
 class TfrmConfigEspec : public TfrmBasic, private Ui::TfrmConfigEspec
 {
@@ -49,12 +55,23 @@ public:
     void SettingsLoad();
     // Writes every option. Throws EInOutError when the file cannot be written.
     void SettingsSave();
+    // With "Fazer backup ao sair" checked and a player logged in, writes his backup (at a logout
+    // during a save of his files, when the save ends); a failure is logged and told, and changes no
+    // file. Waits at most for the locks of the files (a few seconds). aClosing: the program closes.
+    void BackupWhenLeaving(bool aClosing);
 
 protected:
     void FormClose() override;
 
 private:
     void btnAceitarClick();
+    void btn1Click();
+    // Writes aPlace's backup once no save of this window holds its files (asked again every tenth
+    // of a second, aAttempts more times); aClosing: the window closes, nothing can wait.
+    void BackupKeep(const TBackupPlace& aPlace, int aAttempts, bool aClosing);
+    // After a restore: the bet groups screen reads the player's groups again, the contest results
+    // screen and the checking screen's contest list take in the contests added.
+    void ScreensReload(const TBackupRestore& aResult);
 
     QString FIniFileName;
     std::unique_ptr<TIniFile> FIni;

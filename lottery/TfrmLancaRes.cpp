@@ -444,6 +444,17 @@ void TfrmLancaRes::ContestsSave()
     }
 }
 
+void TfrmLancaRes::ContestsTakeIn()
+{
+    if (FBusy || !FConcursos)
+        return;
+    const TDamageNotice damage = StoreTakeIn();
+    if (!damage.Message.isEmpty()) {
+        LogErrorMessage(damage.Log);
+        Dialogs::Message(this, damage.Message);
+    }
+}
+
 TDamageNotice TfrmLancaRes::StoreTakeIn()
 {
     if (!FConcursos->FileChanged())

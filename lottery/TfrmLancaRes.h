@@ -75,6 +75,10 @@ public:
     // or the file held by another writer longer than TDataFileLock waits, is shown and logged,
     // and the grid stays unsaved.
     void ContestsSave();
+    // Takes into the grid the contests that another writer (a restored backup among them) added to
+    // Concursos.inx, without writing the file; nothing while a save or an import runs (its save
+    // takes them in).
+    void ContestsTakeIn();
 
     QTimer* tmrResultPiscar;
 
@@ -107,8 +111,9 @@ protected:
 private:
     void StoreOpen();
     void StoreProgress(int aProgress, int aMax, const QString& aID);
-    // Under the lock, before a save: when another writer changed Concursos.inx, reads it again
-    // and adds to the grid the contests it lacks. What a damaged file lost is returned, to tell.
+    // Under the lock before a save, and when asked to (ContestsTakeIn): when another writer changed
+    // Concursos.inx, reads it again and adds to the grid the contests it lacks. What a damaged file
+    // lost is returned, to tell.
     TDamageNotice StoreTakeIn();
     // Reads aFileName, or the lines of a file already read, into the grid under the progress
     // dialog, which can cancel it.

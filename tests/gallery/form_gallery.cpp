@@ -19,17 +19,15 @@
 #include "lottery/TfrmConferencia.h"
 #include "lottery/TfrmConfigEspec.h"
 #include "lottery/TfrmEstatisticas.h"
-#include "lottery/ContestFacts.h"
 #include "lottery/ContestRules.h"
-#include "lottery/TContestStore.h"
 #include "lottery/TfrmLancaRes.h"
 #include "store/TManager.h"
+#include "lottery/TfrmRestauraBackup.h"
 #include "support/TfrmAlertas.h"
 #include "support/TfrmBasicConfig.h"
 #include "support/TfrmCrashConfig.h"
 #include "support/TfrmCrashSystem.h"
 #include "support/TfrmiNetConnection.h"
-#include "store/TManager.h"
 #include "users/TfrmRSenha.h"
 
 #include <QApplication>
@@ -159,6 +157,10 @@ int main(int aArgc, char** aArgv)
         }
         Press(frmApresentaNorvadel->btnEstatisticas);
         Shot(frmEstatisticas, QStringLiteral("estatisticas"));
+        TBetStore(UserFolder, LoginName).GroupStore(QStringLiteral("Família"), {QStringLiteral("01;02;03;04;05;06")});
+        BackupWrite({DataFolder, UserFolder, LoginName});
+        TfrmRestauraBackup restore({DataFolder, UserFolder, LoginName});
+        Shot(&restore, QStringLiteral("restore-backup"));
 
         // A wrong password opens the way to the recovery form.
         shell.LogOut();
