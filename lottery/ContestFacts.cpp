@@ -187,3 +187,34 @@ void ContestFactsMerge(TContestFactsMap& aStored, const TContestFactsMap& aAdded
         }
     }
 }
+
+TFactsAdded ContestFactsAdd(const QString& aFileName, const TContestFactsMap& aAdded)
+{
+    TFactsAdded result;
+    TProblem<TFactsFault> problem;
+    result.Facts = ContestFactsRead(aFileName, &problem);
+    if (problem.Reason == TFactsFault::Unreadable) {
+        result.Problem = problem;
+        return result;
+    }
+    if (problem) {
+        const TDamageNotice damage = DamagedFileKeep(
+            aFileName,
+            CountText(qsizetype(result.Facts.size()), QStringLiteral("concurso"), QStringLiteral("concursos")),
+            problem.Text);
+        if (damage.Copy.isEmpty()) {
+            result.Problem = {TFactsFault::NotKept, damage.Message};
+            return result;
+        }
+        result.Damage = damage;
+    }
+    TContestFactsMap merged = result.Facts;
+    ContestFactsMerge(merged, aAdded);
+    // A damaged file is rewritten even when the facts are the same: what could not be read goes.
+    if (!problem && QFile::exists(aFileName) && ContestFactsText(merged) == ContestFactsText(result.Facts))
+        return result;
+    result.Problem = ContestFactsWrite(aFileName, merged);
+    if (!result.Problem)
+        result.Facts = std::move(merged);
+    return result;
+}

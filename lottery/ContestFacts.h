@@ -12,6 +12,7 @@
 // (the date alone, or the date and the prizes).
 
 #include "lottery/PrizeRules.h"
+#include "store/InxDamage.h"
 #include "util/Problem.h"
 
 #include <QString>
@@ -32,7 +33,8 @@ enum class TFactsFault
     Winners,
     Prize,
     Unreadable,
-    Unwritable
+    Unwritable,
+    NotKept // a damaged file whose old bytes could not be kept beside it
 };
 
 // DataFolder/Concursos-premios.tsv
@@ -57,3 +59,21 @@ TProblem<TFactsFault> ContestFactsWrite(const QString& aFileName, const TContest
 // The facts of aAdded laid over those of aStored (a contest in both takes aAdded's; a date alone
 // does not wipe known prizes).
 void ContestFactsMerge(TContestFactsMap& aStored, const TContestFactsMap& aAdded);
+
+// What ContestFactsAdd did.
+struct TFactsAdded
+{
+    TContestFactsMap Facts; // the file's facts now: as written, or as read when nothing was written
+    TDamageNotice Damage;   // the file was damaged: where its old bytes are kept, what to tell and to log
+    // Nothing was written: the file could not be read or written, or it was damaged and its old
+    // bytes could not be kept first (Unreadable, Unwritable, NotKept).
+    TProblem<TFactsFault> Problem;
+};
+
+// Every import that reads facts keeps them this way, from the command line or the results screen.
+// The caller holds the lock of Concursos.inx. Reads aFileName as it is now (another writer's facts
+// stay), lays aAdded over it (ContestFactsMerge) and writes it at once. A damaged file is first
+// kept byte for byte beside it (DamagedFileKeep) and then rewritten with what could be read and
+// aAdded; when that copy cannot be made, or the file cannot be read, nothing is written. Facts that
+// change nothing leave the file untouched.
+TFactsAdded ContestFactsAdd(const QString& aFileName, const TContestFactsMap& aAdded);

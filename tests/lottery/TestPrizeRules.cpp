@@ -6,6 +6,7 @@
 #include "lottery/PrizeRun.h"
 #include "tests/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -52,6 +53,9 @@ private Q_SLOTS:
     void factsFaults();
     void factsMergeKeepsKnownPrizes();
     void factsUnwritableFolder();
+    void factsAdded_data();
+    void factsAdded();
+    void factsNotWrittenOverWhatCannotBeKept();
     void prizeRunRowsAndSums();
 };
 
@@ -352,6 +356,76 @@ void TestPrizeRules::factsUnwritableFolder()
     QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QCOMPARE(problem.Reason, TFactsFault::Unwritable);
     QVERIFY2(problem.Text.startsWith(QStringLiteral("Não foi possível gravar ")), qPrintable(problem.Text));
+}
+
+void TestPrizeRules::factsAdded_data()
+{
+    QTest::addColumn<QByteArray>("before"); // null: no file yet
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<bool>("damaged");
+    const QByteArray heading = ContestFactsColumns().join(u'\t').toUtf8() + '\n';
+    const QByteArray first = "1\t11/03/1996\t\t\t\t\t\t\n";
+    const QByteArray second = "2\t18/03/1996\t\t\t\t\t\t\n";
+    const QByteArray third = "3\t25/03/1996\t0\tR$0,00\t1\tR$10,00\t2\tR$1,00\n";
+    QTest::newRow("no file yet") << QByteArray() << heading + first + second << false;
+    QTest::newRow("another writer's contest stays") << heading + third << heading + first + second + third << false;
+    // The operator's own export is left as it is when it already has every fact.
+    const QByteArray operatorLayout = "Concurso\tData do Sorteio\tBola1\n1\t11/03/1996\t04\n2\t18/03/1996\t10\n";
+    QTest::newRow("nothing new") << operatorLayout << operatorLayout << false;
+    QTest::newRow("damaged") << heading + third + "4\tamanhã\n" << heading + first + second + third << true;
+}
+
+// The dates of contests 1 and 2 added to the facts file as it stands.
+void TestPrizeRules::factsAdded()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(bool, damaged);
+    QTemporaryDir folder;
+    const QString file = ContestFactsFileName(folder.path());
+    if (!before.isNull())
+        WriteAll(file, before);
+    TContestFactsMap added;
+    added[2] = TContestFacts{QDate(1996, 3, 18), false, {}};
+    added[1] = TContestFacts{QDate(1996, 3, 11), false, {}};
+    const TFactsAdded result = ContestFactsAdd(file, added);
+    QVERIFY2(!result.Problem, qPrintable(result.Problem.Text));
+    QCOMPARE(ReadAll(file), after);
+    QCOMPARE(QByteArray(ContestFactsText(result.Facts)), ContestFactsText(ContestFactsRead(file)));
+    const QStringList copies = QDir(folder.path()).entryList({QStringLiteral("*.danificado-*")});
+    QCOMPARE(copies.size(), damaged ? 1 : 0);
+    QCOMPARE(result.Damage.Message.isEmpty(), !damaged);
+    if (damaged) {
+        QCOMPARE(ReadAll(folder.filePath(copies.first())), before);
+        QVERIFY2(result.Damage.Message.contains(QStringLiteral("está danificado")), qPrintable(result.Damage.Message));
+    }
+}
+
+// A file that cannot be read, or a damaged one whose copy cannot be kept, is not written over.
+void TestPrizeRules::factsNotWrittenOverWhatCannotBeKept()
+{
+    REQUIRE_FILE_MODES();
+    TContestFactsMap added;
+    added[1] = TContestFacts{QDate(1996, 3, 11), false, {}};
+    QTemporaryDir folder;
+    const QString file = ContestFactsFileName(folder.path());
+    const QByteArray damaged = "Concurso\tData do Sorteio\n4\tamanhã\n";
+    WriteAll(file, damaged);
+
+    QVERIFY(QFile::setPermissions(file, QFile::WriteOwner));
+    TFactsAdded result = ContestFactsAdd(file, added);
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(result.Problem.Reason, TFactsFault::Unreadable);
+    QCOMPARE(ReadAll(file), damaged);
+
+    QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+    result = ContestFactsAdd(file, added);
+    QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QCOMPARE(result.Problem.Reason, TFactsFault::NotKept);
+    QVERIFY2(result.Problem.Text.contains(QStringLiteral("Não foi possível guardar uma cópia")),
+             qPrintable(result.Problem.Text));
+    QCOMPARE(ReadAll(file), damaged);
+    QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.danificado-*")}), QStringList());
 }
 
 void TestPrizeRules::prizeRunRowsAndSums()
