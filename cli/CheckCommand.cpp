@@ -202,7 +202,7 @@ int RunImport(const QStringList& aArgs)
     }
     // The spreadsheet's dates and prizes go beside the contests, under the same lock.
     if (!facts.empty()) {
-        const TFactsAdded added = ContestFactsAdd(ContestFactsFileName(dataFolder), facts);
+        const TFactsFile added = ContestFactsAdd(ContestFactsFileName(dataFolder), facts);
         if (!added.Damage.Log.isEmpty())
             PrintErr(QStringLiteral("norvadel-cli: ") + added.Damage.Log + u'\n');
         if (added.Problem)

@@ -60,20 +60,24 @@ TProblem<TFactsFault> ContestFactsWrite(const QString& aFileName, const TContest
 // does not wipe known prizes).
 void ContestFactsMerge(TContestFactsMap& aStored, const TContestFactsMap& aAdded);
 
-// What ContestFactsAdd did.
-struct TFactsAdded
+// The facts file as a screen or an import meets it.
+struct TFactsFile
 {
-    TContestFactsMap Facts; // the file's facts now: as written, or as read when nothing was written
+    TContestFactsMap Facts; // what the file holds now, as far as it could be read
     TDamageNotice Damage;   // the file was damaged: where its old bytes are kept, what to tell and to log
-    // Nothing was written: the file could not be read or written, or it was damaged and its old
-    // bytes could not be kept first (Unreadable, Unwritable, NotKept).
+    // Unreadable: nothing could be read. NotKept: the file is damaged and its old bytes could not
+    // be kept beside it (Text says so). Unwritable: ContestFactsAdd could not write it.
     TProblem<TFactsFault> Problem;
 };
 
+// Reads aFileName as a screen opens it: a damaged file is kept byte for byte beside it
+// (DamagedFileKeep, which makes one copy however often the same bytes are met) and what could be
+// read is returned with the notice.
+TFactsFile ContestFactsLoad(const QString& aFileName);
+
 // Every import that reads facts keeps them this way, from the command line or the results screen.
-// The caller holds the lock of Concursos.inx. Reads aFileName as it is now (another writer's facts
-// stay), lays aAdded over it (ContestFactsMerge) and writes it at once. A damaged file is first
-// kept byte for byte beside it (DamagedFileKeep) and then rewritten with what could be read and
-// aAdded; when that copy cannot be made, or the file cannot be read, nothing is written. Facts that
-// change nothing leave the file untouched.
-TFactsAdded ContestFactsAdd(const QString& aFileName, const TContestFactsMap& aAdded);
+// The caller holds the lock of Concursos.inx. Loads aFileName as it is now (another writer's facts
+// stay), lays aAdded over it (ContestFactsMerge) and writes it at once. A damaged file is rewritten
+// with what could be read and aAdded once its old bytes are kept; when they cannot be, or the file
+// cannot be read, nothing is written (Problem). Facts that change nothing leave the file untouched.
+TFactsFile ContestFactsAdd(const QString& aFileName, const TContestFactsMap& aAdded);

@@ -388,7 +388,7 @@ void TestPrizeRules::factsAdded()
     TContestFactsMap added;
     added[2] = TContestFacts{QDate(1996, 3, 18), false, {}};
     added[1] = TContestFacts{QDate(1996, 3, 11), false, {}};
-    const TFactsAdded result = ContestFactsAdd(file, added);
+    const TFactsFile result = ContestFactsAdd(file, added);
     QVERIFY2(!result.Problem, qPrintable(result.Problem.Text));
     QCOMPARE(ReadAll(file), after);
     QCOMPARE(QByteArray(ContestFactsText(result.Facts)), ContestFactsText(ContestFactsRead(file)));
@@ -413,7 +413,7 @@ void TestPrizeRules::factsNotWrittenOverWhatCannotBeKept()
     WriteAll(file, damaged);
 
     QVERIFY(QFile::setPermissions(file, QFile::WriteOwner));
-    TFactsAdded result = ContestFactsAdd(file, added);
+    TFactsFile result = ContestFactsAdd(file, added);
     QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
     QCOMPARE(result.Problem.Reason, TFactsFault::Unreadable);
     QCOMPARE(ReadAll(file), damaged);
