@@ -2,6 +2,7 @@
 
 #include "app/Dialogs.h"
 #include "app/TFrameTop.h"
+#include "lottery/TfrmTabelaPrecos.h"
 #include "util/Globals.h"
 #include "util/IniFile.h"
 #include "util/TextUtils.h"
@@ -53,6 +54,7 @@ TfrmConfigEspec::TfrmConfigEspec(QWidget* aParent) : TfrmBasic(aParent)
 
     Ui::TfrmConfigEspec::setupUi(ClientArea());
     connect(btnAceitar, &QPushButton::clicked, this, &TfrmConfigEspec::btnAceitarClick);
+    connect(btnEditarPrecos, &QPushButton::clicked, this, &TfrmConfigEspec::btnEditarPrecosClick);
     PairBind(chkGruposMarcados, chkGruposManual);
     PairBind(chkConcursosNovos, chkConcursosUltimos);
 
@@ -84,6 +86,15 @@ void TfrmConfigEspec::btnAceitarClick()
 {
     SettingsSave();
     Dialogs::Message(this, QStringLiteral("Salvo"));
+}
+
+void TfrmConfigEspec::btnEditarPrecosClick()
+{
+    PriceTableOfProgram(this);
+    // Gone once closed, also when the program ends while it is shown.
+    auto* dialog = new TfrmTabelaPrecos(ExeFolder, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    Dialogs::ShowModal(dialog);
 }
 
 void TfrmConfigEspec::FormClose()

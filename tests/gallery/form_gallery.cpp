@@ -16,6 +16,7 @@
 #include "lottery/TfrmConferencia.h"
 #include "lottery/TfrmConfigEspec.h"
 #include "lottery/TfrmLancaRes.h"
+#include "lottery/TfrmTabelaPrecos.h"
 #include "support/TfrmAlertas.h"
 #include "support/TfrmBasicConfig.h"
 #include "support/TfrmCrashConfig.h"
@@ -135,6 +136,8 @@ int main(int aArgc, char** aArgv)
         Shot(&about, QStringLiteral("about"));
         TfrmCrashSystem crash;
         Shot(&crash, QStringLiteral("crash-report"));
+        TfrmTabelaPrecos prices(shell.Program());
+        Shot(&prices, QStringLiteral("price-table"));
         std::unique_ptr<TfrmDlgProgress> progress(ProcessingDialogCreate(nullptr));
         Shot(progress.get(), QStringLiteral("progress"));
         progress->close();

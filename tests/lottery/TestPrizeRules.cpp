@@ -2,6 +2,7 @@
 // the contests' facts file.
 
 #include "lottery/ContestFacts.h"
+#include "lottery/PriceTableFile.h"
 #include "lottery/PrizeRules.h"
 #include "lottery/PrizeRun.h"
 #include "tests/TestFiles.h"
@@ -48,6 +49,9 @@ private Q_SLOTS:
     void priceTableFaults_data();
     void priceTableFaults();
     void priceTableTextReadsBack();
+    void priceTableInForce_data();
+    void priceTableInForce();
+    void priceTableSaveKeepsOnlyATable();
     void factsOfTheWholeHistory();
     void factsFaults_data();
     void factsFaults();
@@ -243,6 +247,65 @@ void TestPrizeRules::priceTableTextReadsBack()
     TProblem<TPriceFault> problem;
     QCOMPARE(TPriceTable::Parse(table.Text(), &problem).Entries(), table.Entries());
     QVERIFY(!problem);
+}
+
+void TestPrizeRules::priceTableInForce_data()
+{
+    QTest::addColumn<QByteArray>("own"); // the player's copy; null: none
+    QTest::addColumn<bool>("owned");     // the player's copy is in force
+    QTest::addColumn<TPriceFault>("fault");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text"); // the text to edit; empty: the shipped one
+    QTest::newRow("none") << QByteArray() << false << TPriceFault::None << -1 << "";
+    QTest::newRow("own") << QByteArray("# minha\r\n01/01/2020;7,00;eu\r\n") << true << TPriceFault::None << -1
+                         << "# minha\n01/01/2020;7,00;eu\n";
+    QTest::newRow("at fault") << QByteArray("# minha\n01/01/2020;sete;eu\n") << false << TPriceFault::Price << 1
+                              << "# minha\n01/01/2020;sete;eu\n";
+    QTest::newRow("no price") << QByteArray("# só comentários\n") << false << TPriceFault::Empty << -1
+                              << "# só comentários\n";
+}
+
+void TestPrizeRules::priceTableInForce()
+{
+    QFETCH(QByteArray, own);
+    QFETCH(bool, owned);
+    QFETCH(TPriceFault, fault);
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    QTemporaryDir folder;
+    if (!own.isNull())
+        WriteAll(PriceTableFileName(folder.path()), own);
+    const TPriceTableInForce inForce = PriceTableInForce(folder.path());
+    QCOMPARE(inForce.Own, owned);
+    QCOMPARE(inForce.Problem.Reason, fault);
+    QCOMPARE(inForce.Problem.Where, line);
+    QCOMPARE(inForce.Text, text.isEmpty() ? DefaultPriceTableText() : text);
+    if (owned) {
+        QCOMPARE(inForce.Table.PriceAt(QDate(2026, 1, 1)), std::optional<TCents>(700));
+    } else {
+        QCOMPARE(inForce.Table.Entries(), DefaultPriceTable().Entries());
+        // The player learns which file is at fault and what is used instead.
+        if (inForce.Problem)
+            QVERIFY2(inForce.Problem.Text.contains(PriceTableFileName(folder.path())) &&
+                         inForce.Problem.Text.contains(QStringLiteral("Vale a tabela que vem com o programa")),
+                     qPrintable(inForce.Problem.Text));
+    }
+    QVERIFY(DefaultPriceTableText().startsWith(u'#'));
+}
+
+void TestPrizeRules::priceTableSaveKeepsOnlyATable()
+{
+    QTemporaryDir folder;
+    const QString file = PriceTableFileName(folder.path());
+    QCOMPARE(PriceTableSave(folder.path(), QStringLiteral("01/01/2020;4,50;x\n02/01/2020;cinco;y")).Where, 1);
+    QCOMPARE(PriceTableSave(folder.path(), QStringLiteral("# nada\n")).Reason, TPriceFault::Empty);
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(!PriceTableSave(folder.path(), QStringLiteral("# minha\r\n01/01/2020;7,00;eu")));
+    QCOMPARE(ReadAll(file), QByteArray("# minha\n01/01/2020;7,00;eu\n"));
+    QVERIFY(PriceTableInForce(folder.path()).Own);
+    // The shipped text is the shipped table, not a copy that would hide the next version's prices.
+    QVERIFY(!PriceTableSave(folder.path(), DefaultPriceTableText()));
+    QVERIFY(!QFile::exists(file));
 }
 
 void TestPrizeRules::factsOfTheWholeHistory()
