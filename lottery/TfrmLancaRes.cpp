@@ -75,6 +75,10 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
     stgResults->setColumnWidth(
         2, std::max(140, metrics.horizontalAdvance(PrizeValueShown(QStringLiteral("999999999,99"))) + padding));
     stgResults->setColumnWidth(3, 90);
+    // "Sorte" holds "Novo" at most: narrow, so that the draw date beside it is seen in a small window.
+    stgResults->setColumnWidth(4, std::max(metrics.horizontalAdvance(QStringLiteral("Sorte")),
+                                           metrics.horizontalAdvance(QStringLiteral("Novo"))) +
+                                      2 * padding);
     stgResults->setColumnWidth(TContestTableModel::kDateColumn,
                                std::max(90, metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + padding));
 
