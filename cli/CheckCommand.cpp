@@ -202,23 +202,11 @@ int RunImport(const QStringList& aArgs)
     }
     // The spreadsheet's dates and prizes go beside the contests, under the same lock.
     if (!facts.empty()) {
-        const QString factsFile = ContestFactsFileName(dataFolder);
-        TProblem<TFactsFault> problem;
-        TContestFactsMap stored = ContestFactsRead(factsFile, &problem);
-        if (problem && problem.Reason == TFactsFault::Unreadable)
-            throw CliError(problem.Text);
-        // A damaged file is rewritten with what could be read: its old bytes are kept beside it first.
-        if (problem) {
-            const TDamageNotice damage = DamagedFileKeep(
-                factsFile, CountText(qsizetype(stored.size()), QStringLiteral("concurso"), QStringLiteral("concursos")),
-                problem.Text);
-            if (damage.Copy.isEmpty())
-                throw CliError(damage.Message);
-            PrintErr(QStringLiteral("norvadel-cli: ") + damage.Log + u'\n');
-        }
-        ContestFactsMerge(stored, facts);
-        if (const TProblem<TFactsFault> written = ContestFactsWrite(factsFile, stored))
-            throw CliError(written.Text);
+        const TFactsFile added = ContestFactsAdd(ContestFactsFileName(dataFolder), facts);
+        if (!added.Damage.Log.isEmpty())
+            PrintErr(QStringLiteral("norvadel-cli: ") + added.Damage.Log + u'\n');
+        if (added.Problem)
+            throw CliError(added.Problem.Text);
     }
     if (import.Log.isEmpty())
         throw CliError(QStringLiteral("%1: %2").arg(importFile, import.Error));

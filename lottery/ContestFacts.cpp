@@ -187,3 +187,39 @@ void ContestFactsMerge(TContestFactsMap& aStored, const TContestFactsMap& aAdded
         }
     }
 }
+
+TFactsFile ContestFactsLoad(const QString& aFileName)
+{
+    TFactsFile result;
+    TProblem<TFactsFault> problem;
+    result.Facts = ContestFactsRead(aFileName, &problem);
+    if (!problem || problem.Reason == TFactsFault::Unreadable) {
+        result.Problem = problem;
+        return result;
+    }
+    const TDamageNotice damage = DamagedFileKeep(
+        aFileName, CountText(qsizetype(result.Facts.size()), QStringLiteral("concurso"), QStringLiteral("concursos")),
+        problem.Text);
+    if (damage.Copy.isEmpty())
+        result.Problem = {TFactsFault::NotKept, damage.Message};
+    else
+        result.Damage = damage;
+    return result;
+}
+
+TFactsFile ContestFactsAdd(const QString& aFileName, const TContestFactsMap& aAdded)
+{
+    TFactsFile result = ContestFactsLoad(aFileName);
+    if (result.Problem)
+        return result;
+    TContestFactsMap merged = result.Facts;
+    ContestFactsMerge(merged, aAdded);
+    // A damaged file is rewritten even when no fact is new: what could not be read goes.
+    if (result.Damage.Copy.isEmpty() && QFile::exists(aFileName) &&
+        ContestFactsText(merged) == ContestFactsText(result.Facts))
+        return result;
+    result.Problem = ContestFactsWrite(aFileName, merged);
+    if (!result.Problem)
+        result.Facts = std::move(merged);
+    return result;
+}

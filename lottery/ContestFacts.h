@@ -12,6 +12,7 @@
 // (the date alone, or the date and the prizes).
 
 #include "lottery/PrizeRules.h"
+#include "store/InxDamage.h"
 #include "util/Problem.h"
 
 #include <QString>
@@ -32,7 +33,8 @@ enum class TFactsFault
     Winners,
     Prize,
     Unreadable,
-    Unwritable
+    Unwritable,
+    NotKept // a damaged file whose old bytes could not be kept beside it
 };
 
 // DataFolder/Concursos-premios.tsv
@@ -57,3 +59,25 @@ TProblem<TFactsFault> ContestFactsWrite(const QString& aFileName, const TContest
 // The facts of aAdded laid over those of aStored (a contest in both takes aAdded's; a date alone
 // does not wipe known prizes).
 void ContestFactsMerge(TContestFactsMap& aStored, const TContestFactsMap& aAdded);
+
+// The facts file as a screen or an import meets it.
+struct TFactsFile
+{
+    TContestFactsMap Facts; // what the file holds now, as far as it could be read
+    TDamageNotice Damage;   // the file was damaged: where its old bytes are kept, what to tell and to log
+    // Unreadable: nothing could be read. NotKept: the file is damaged and its old bytes could not
+    // be kept beside it (Text says so). Unwritable: ContestFactsAdd could not write it.
+    TProblem<TFactsFault> Problem;
+};
+
+// Reads aFileName as a screen opens it: a damaged file is kept byte for byte beside it
+// (DamagedFileKeep, which makes one copy however often the same bytes are met) and what could be
+// read is returned with the notice.
+TFactsFile ContestFactsLoad(const QString& aFileName);
+
+// Every import that reads facts keeps them this way, from the command line or the results screen.
+// The caller holds the lock of Concursos.inx. Loads aFileName as it is now (another writer's facts
+// stay), lays aAdded over it (ContestFactsMerge) and writes it at once. A damaged file is rewritten
+// with what could be read and aAdded once its old bytes are kept; when they cannot be, or the file
+// cannot be read, nothing is written (Problem). Facts that change nothing leave the file untouched.
+TFactsFile ContestFactsAdd(const QString& aFileName, const TContestFactsMap& aAdded);

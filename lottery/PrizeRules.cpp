@@ -180,11 +180,16 @@ static void PriceResourceInit()
     Q_INIT_RESOURCE(lottery);
 }
 
-TPriceTable DefaultPriceTable()
+QString DefaultPriceTableText()
 {
     PriceResourceInit();
     QFile file(QStringLiteral(":/lottery/precos-aposta.txt"));
     if (!file.open(QIODevice::ReadOnly))
-        return TPriceTable();
-    return TPriceTable::Parse(QString::fromUtf8(file.readAll()));
+        return QString();
+    return QString::fromUtf8(file.readAll()).remove(u'\r');
+}
+
+TPriceTable DefaultPriceTable()
+{
+    return TPriceTable::Parse(DefaultPriceTableText());
 }

@@ -91,7 +91,10 @@ enum class TPriceFault
     Layout,
     Date,
     Price,
-    Repeated
+    Repeated,
+    Empty,      // a player's table with no price at all
+    Unreadable, // the player's table file
+    Unwritable
 };
 
 // The price table: entries by date. Its text is one entry per line, "dd/mm/aaaa;preço;fonte"
@@ -121,3 +124,5 @@ private:
 
 // The table shipped with the program, each price with its source.
 TPriceTable DefaultPriceTable();
+// Its text as shipped: the comment lines that say how to read it and where each price was found.
+QString DefaultPriceTableText();

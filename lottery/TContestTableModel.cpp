@@ -2,9 +2,12 @@
 
 #include "lottery/ContestRules.h"
 
+#include <iterator>
+
 namespace {
 
-const char* const kHeadings[5] = {"Concurso", "Resultado", "Valor", "Ganhadores", "Sorte"};
+const char* const kHeadings[] = {"Concurso", "Resultado", "Valor", "Ganhadores", "Sorte", "Data"};
+constexpr int kColumns = int(std::size(kHeadings));
 
 QString CellOf(const TContestRow& aRow, int aColumn)
 {
@@ -33,8 +36,8 @@ void SetCellOf(TContestRow& aRow, int aColumn, const QString& aValue)
 
 } // namespace
 
-TContestTableModel::TContestTableModel(TContestGrid& aGrid, QObject* aParent)
-    : QAbstractTableModel(aParent), FGrid(aGrid), FShown(aGrid.RowCount())
+TContestTableModel::TContestTableModel(TContestGrid& aGrid, const TContestFactsMap* aFacts, QObject* aParent)
+    : QAbstractTableModel(aParent), FGrid(aGrid), FFacts(aFacts), FShown(aGrid.RowCount())
 {}
 
 int TContestTableModel::rowCount(const QModelIndex& aParent) const
@@ -44,12 +47,21 @@ int TContestTableModel::rowCount(const QModelIndex& aParent) const
 
 int TContestTableModel::columnCount(const QModelIndex& aParent) const
 {
-    return aParent.isValid() ? 0 : 5;
+    return aParent.isValid() ? 0 : kColumns;
 }
 
 QString TContestTableModel::Cell(int aRow, int aColumn) const
 {
-    return aRow >= 0 && aRow < FShown ? CellOf(GridRow(aRow), aColumn) : QString();
+    if (aRow < 0 || aRow >= FShown)
+        return QString();
+    if (aColumn != kDateColumn)
+        return CellOf(GridRow(aRow), aColumn);
+    bool ok = false;
+    const int number = GridRow(aRow).Number.toInt(&ok);
+    if (!ok || !FFacts)
+        return QString();
+    const auto facts = FFacts->find(number);
+    return facts == FFacts->end() ? QString() : facts->second.Date.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 QVariant TContestTableModel::data(const QModelIndex& aIndex, int aRole) const
@@ -64,23 +76,30 @@ QVariant TContestTableModel::data(const QModelIndex& aIndex, int aRole) const
 
 QVariant TContestTableModel::headerData(int aSection, Qt::Orientation aOrientation, int aRole) const
 {
-    if (aOrientation != Qt::Horizontal || aRole != Qt::DisplayRole)
+    const bool text = aRole == Qt::DisplayRole || aRole == Qt::AccessibleTextRole;
+    if (aOrientation != Qt::Horizontal || !text)
         return QAbstractTableModel::headerData(aSection, aOrientation, aRole);
-    return FHeading && aSection >= 0 && aSection < 5 ? QString::fromUtf8(kHeadings[aSection]) : QString();
+    if (!FHeading || aSection < 0 || aSection >= kColumns)
+        return QString();
+    // A screen reader names the date column in full; the others read as they show.
+    if (aRole == Qt::AccessibleTextRole && aSection == kDateColumn)
+        return QStringLiteral("Data do sorteio");
+    return QString::fromUtf8(kHeadings[aSection]);
 }
 
 Qt::ItemFlags TContestTableModel::flags(const QModelIndex& aIndex) const
 {
     Qt::ItemFlags flags = QAbstractTableModel::flags(aIndex);
-    // The empty bottom row is the end of the list, not a contest to fill in.
-    if (aIndex.isValid() && aIndex.row() < FShown)
+    // The empty bottom row is the end of the list, not a contest to fill in; the date comes from
+    // the operator.
+    if (aIndex.isValid() && aIndex.row() < FShown && aIndex.column() != kDateColumn)
         flags |= Qt::ItemIsEditable;
     return flags;
 }
 
 bool TContestTableModel::setData(const QModelIndex& aIndex, const QVariant& aValue, int aRole)
 {
-    if (aRole != Qt::EditRole || !aIndex.isValid() || aIndex.row() >= FShown)
+    if (aRole != Qt::EditRole || !aIndex.isValid() || aIndex.row() >= FShown || aIndex.column() == kDateColumn)
         return false;
     const int gridRow = aIndex.row() + FGrid.RowCount() - FShown;
     const QString typed = aValue.toString();
@@ -113,5 +132,11 @@ void TContestTableModel::Sync()
 void TContestTableModel::HeadingWrite()
 {
     FHeading = true;
-    Q_EMIT headerDataChanged(Qt::Horizontal, 0, 4);
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
+}
+
+void TContestTableModel::FactsChanged()
+{
+    if (FShown > 0)
+        Q_EMIT dataChanged(index(0, kDateColumn), index(FShown - 1, kDateColumn));
 }

@@ -4,7 +4,12 @@
 // top first, then the empty bottom row; the heading row is the view's header. Rows added to the
 // grid reach the views when Sync is called, all at once, so a long import costs one announcement
 // per batch and no copy.
+//
+// After the five columns of the contest itself comes "Data", the draw date from the contests'
+// facts (dd/MM/yyyy), empty when it is not known; it is read only: the date comes from the
+// operator's spreadsheet.
 
+#include "lottery/ContestFacts.h"
 #include "lottery/TContestGrid.h"
 
 #include <QAbstractTableModel>
@@ -13,7 +18,11 @@ class TContestTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    explicit TContestTableModel(TContestGrid& aGrid, QObject* aParent = nullptr);
+    static constexpr int kDateColumn = 5;
+
+    // aFacts (may be null: no dates) is read whenever a date is shown; FactsChanged after it changes.
+    explicit TContestTableModel(TContestGrid& aGrid, const TContestFactsMap* aFacts = nullptr,
+                                QObject* aParent = nullptr);
 
     int rowCount(const QModelIndex& aParent = QModelIndex()) const override;
     int columnCount(const QModelIndex& aParent = QModelIndex()) const override;
@@ -26,8 +35,10 @@ public:
 
     // Announces the rows added on top of the grid since the last call.
     void Sync();
-    // Writes the heading row ("Concurso", "Resultado", "Valor", "Ganhadores", "Sorte").
+    // Writes the heading row ("Concurso", "Resultado", "Valor", "Ganhadores", "Sorte", "Data").
     void HeadingWrite();
+    // The dates shown follow the facts again.
+    void FactsChanged();
     QString Cell(int aRow, int aColumn) const;
 
 Q_SIGNALS:
@@ -38,6 +49,7 @@ private:
     const TContestRow& GridRow(int aRow) const { return FGrid.Row(aRow + FGrid.RowCount() - FShown); }
 
     TContestGrid& FGrid;
+    const TContestFactsMap* FFacts;
     int FShown = 0; // grid rows the views know of: the oldest FShown
     bool FHeading = false;
 };

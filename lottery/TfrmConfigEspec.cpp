@@ -7,6 +7,7 @@
 #include "lottery/TfrmConferencia.h"
 #include "lottery/TfrmLancaRes.h"
 #include "lottery/TfrmRestauraBackup.h"
+#include "lottery/TfrmTabelaPrecos.h"
 #include "support/TMyException.h"
 #include "util/Globals.h"
 #include "util/IniFile.h"
@@ -62,6 +63,7 @@ TfrmConfigEspec::TfrmConfigEspec(QWidget* aParent) : TfrmBasic(aParent)
     Ui::TfrmConfigEspec::setupUi(ClientArea());
     connect(btnAceitar, &QPushButton::clicked, this, &TfrmConfigEspec::btnAceitarClick);
     connect(btn1, &QPushButton::clicked, this, &TfrmConfigEspec::btn1Click);
+    connect(btnEditarPrecos, &QPushButton::clicked, this, &TfrmConfigEspec::btnEditarPrecosClick);
     PairBind(chkGruposMarcados, chkGruposManual);
     PairBind(chkConcursosNovos, chkConcursosUltimos);
 
@@ -93,6 +95,15 @@ void TfrmConfigEspec::btnAceitarClick()
 {
     SettingsSave();
     Dialogs::Message(this, QStringLiteral("Salvo"));
+}
+
+void TfrmConfigEspec::btnEditarPrecosClick()
+{
+    PriceTableOfProgram(this);
+    // Gone once closed, also when the program ends while it is shown.
+    auto* dialog = new TfrmTabelaPrecos(ExeFolder, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    Dialogs::ShowModal(dialog);
 }
 
 void TfrmConfigEspec::FormClose()

@@ -2,7 +2,8 @@
 
 // TfrmConfigEspec: the lottery options, in ConfigEspec.ini of the program folder: which hit levels
 // go into the welcome screen's summary, which contests and groups a check uses, and the backup
-// option. The checking reads the check boxes themselves, so the options in force are the ones on
+// option. "Editar tabela de preços…" opens the player's price table (TfrmTabelaPrecos), kept
+// beside ConfigEspec.ini. The checking reads the check boxes themselves, so the options in force are the ones on
 // screen, saved or not.
 //
 // "Usar grupos de apostas marcados" / "Sempre escolher manualmente" and "Usar somente novos
@@ -31,6 +32,7 @@ public:
     // The controls of the form file, under their specified names.
     using Ui::TfrmConfigEspec::btn1;
     using Ui::TfrmConfigEspec::btnAceitar;
+    using Ui::TfrmConfigEspec::btnEditarPrecos;
     using Ui::TfrmConfigEspec::chk1;
     using Ui::TfrmConfigEspec::chk2;
     using Ui::TfrmConfigEspec::chk3;
@@ -45,6 +47,7 @@ public:
     using Ui::TfrmConfigEspec::cxgrpbx1;
     using Ui::TfrmConfigEspec::cxgrpbx2;
     using Ui::TfrmConfigEspec::cxgrpbx3;
+    using Ui::TfrmConfigEspec::cxgrpbx4;
     using Ui::TfrmConfigEspec::lbl1;
     using Ui::TfrmConfigEspec::seUltimos;
 
@@ -72,6 +75,8 @@ private:
     // After a restore: the bet groups screen reads the player's groups again, the contest results
     // screen and the checking screen's contest list take in the contests added.
     void ScreensReload(const TBackupRestore& aResult);
+    // Opens the price table, modal; a player's copy at fault is told first.
+    void btnEditarPrecosClick();
 
     QString FIniFileName;
     std::unique_ptr<TIniFile> FIni;

@@ -61,7 +61,7 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
     connect(FDownload, &TContestDownload::Progress, this, &TfrmLancaRes::DownloadProgress);
     connect(FDownload, &TContestDownload::Finished, this, &TfrmLancaRes::DownloadFinished);
 
-    FModel = new TContestTableModel(FGrid, this);
+    FModel = new TContestTableModel(FGrid, &FFacts, this);
     connect(FModel, &TContestTableModel::EditRefused, this,
             [this](const QString& aReason) { Dialogs::Message(this, aReason); });
     connect(FModel, &TContestTableModel::Edited, this, &TfrmLancaRes::GridChanged);
@@ -75,6 +75,12 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
     stgResults->setColumnWidth(
         2, std::max(140, metrics.horizontalAdvance(PrizeValueShown(QStringLiteral("999999999,99"))) + padding));
     stgResults->setColumnWidth(3, 90);
+    // "Sorte" holds "Novo" at most: narrow, so that the draw date beside it is seen in a small window.
+    stgResults->setColumnWidth(4, std::max(metrics.horizontalAdvance(QStringLiteral("Sorte")),
+                                           metrics.horizontalAdvance(QStringLiteral("Novo"))) +
+                                      2 * padding);
+    stgResults->setColumnWidth(TContestTableModel::kDateColumn,
+                               std::max(90, metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + padding));
 
     connect(jvRichEdtLinkMega, &TLinkBox::anchorClicked, this, &TfrmLancaRes::jvRichEdtLinkMegaURLClick);
     connect(jvRichEdtLinkMega, &TLinkBox::QueryAcceptData, this, &TfrmLancaRes::jvRichEdtLinkMegaQueryAcceptData);
@@ -107,6 +113,9 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
     int incomplete = 0;
     const int next = ::ContestsLoad(*FConcursos, FGrid, &incomplete);
     const TDamageNotice damage = ContestsLoadProblem(*FConcursos, incomplete, FGrid.RowCount());
+    FFactsFileName = ContestFactsFileName(DataFolder);
+    const TFactsFile facts = ContestFactsLoad(FFactsFileName);
+    FFacts = facts.Facts;
     FModel->Sync();
     seResConcurso->setValue(std::clamp(next, 1, 99999));
     FdlgProgress->set_iPosicao(90);
@@ -118,6 +127,13 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
         LogErrorMessage(damage.Log);
         Dialogs::Message(this, damage.Message);
     }
+    QStringList factsTell;
+    QStringList factsLog;
+    FactsProblemTell(facts, factsTell, factsLog);
+    for (const QString& line : std::as_const(factsLog))
+        LogErrorMessage(line);
+    for (const QString& message : std::as_const(factsTell))
+        Dialogs::Message(this, message);
 
     // Link.txt: in the program folder when it can be written there, else in the user's
     // configuration folder (read from the program folder until a first save there).
@@ -142,21 +158,31 @@ TfrmLancaRes::TfrmLancaRes(QWidget* aParent) : TfrmBasic(aParent)
 
 TfrmLancaRes::~TfrmLancaRes()
 {
-    // A contest typed in after the last save is not lost when the screen goes without closing.
-    if (FModified && FConcursos) {
+    // A contest typed in, or facts imported, after the last save are not lost when the screen goes
+    // without closing.
+    if ((FModified || !FFactsPending.empty()) && FConcursos) {
         try {
             const TDataFileLock lock(FConcursosFileName);
             if (!lock.Locked()) {
                 LogErrorMessage(lock.Problem());
                 return;
             }
-            FConcursos->OnProgress = nullptr; // the screen is going
-            if (FConcursos->FileChanged()) {
-                FConcursos->Load(QStringLiteral("Self"));
-                ::ContestsLoad(*FConcursos, FGrid);
+            if (FModified) {
+                FConcursos->OnProgress = nullptr; // the screen is going
+                if (FConcursos->FileChanged()) {
+                    FConcursos->Load(QStringLiteral("Self"));
+                    ::ContestsLoad(*FConcursos, FGrid);
+                }
+                ::ContestsSave(*FConcursos, FGrid);
+                FConcursos->Save(FConcursosFileName);
             }
-            ::ContestsSave(*FConcursos, FGrid);
-            FConcursos->Save(FConcursosFileName);
+            if (!FFactsPending.empty()) {
+                const TFactsFile facts = ContestFactsAdd(FFactsFileName, FFactsPending);
+                if (!facts.Damage.Log.isEmpty())
+                    LogErrorMessage(facts.Damage.Log);
+                if (facts.Problem)
+                    LogErrorMessage(facts.Problem.Text);
+            }
         } catch (...) {
             LogErrorMessage(QStringLiteral("Não foi possível gravar os concursos em \"%1\".").arg(FConcursosFileName));
         }
@@ -282,26 +308,31 @@ void TfrmLancaRes::ImportEnd(const TContestImport& aImport, const QString& aLogg
         LogErrorMessage(aLogged);
         Dialogs::Message(this, aImport.Error);
     }
-    // A file that added nothing leaves Concursos.inx as it was.
+    // A file that added nothing leaves Concursos.inx as it was; its facts may still be new.
     if (aImport.Added > 0)
         ContestsSave();
+    else if (!FFactsPending.empty())
+        StoreSave(false);
 }
 
 TContestImport TfrmLancaRes::ImportRun(const QString& aFileName)
 {
     QStringList lines;
+    TContestFactsMap facts;
     try {
-        lines = ContestImportFileRead(aFileName);
+        lines = ContestImportFileRead(aFileName, &facts);
     } catch (const EInOutError& e) {
         TContestImport import;
         import.Error = e.Message();
         return import;
     }
-    return ImportRun(lines);
+    return ImportRun(lines, facts);
 }
 
-TContestImport TfrmLancaRes::ImportRun(const QStringList& aLines)
+TContestImport TfrmLancaRes::ImportRun(const QStringList& aLines, const TContestFactsMap& aFacts)
 {
+    // The facts are the operator's, right whatever becomes of the import: kept even when it stops.
+    ContestFactsMerge(FFactsPending, aFacts);
     jvRichEdtImport->setPlainText(aLines.join(u'\n'));
     FdlgProgress->set_iMax(std::max(1, int(aLines.size()) - 1));
     int nextShown = 0;
@@ -374,8 +405,9 @@ void TfrmLancaRes::DownloadFinished()
         import.Error = FDownload->Error();
     } else {
         QStringList lines;
+        TContestFactsMap facts;
         try {
-            lines = ContestSheetRead(FDownload->Body(), url);
+            lines = ContestSheetRead(FDownload->Body(), url, &facts);
         } catch (const EInOutError& e) {
             import.Error = e.Message();
         }
@@ -385,7 +417,7 @@ void TfrmLancaRes::DownloadFinished()
             FdlgProgress->insLog(QStringLiteral("Importando concursos..."));
             FdlgProgress->set_iMin(1);
             FdlgProgress->set_iPosicao(1);
-            import = ImportRun(lines);
+            import = ImportRun(lines, facts);
         }
     }
     ImportEnd(import, import.Error);
@@ -394,6 +426,11 @@ void TfrmLancaRes::DownloadFinished()
 }
 
 void TfrmLancaRes::ContestsSave()
+{
+    StoreSave(true);
+}
+
+void TfrmLancaRes::StoreSave(bool aContests)
 {
     if (FBusy || !FConcursos)
         return;
@@ -409,12 +446,14 @@ void TfrmLancaRes::ContestsSave()
     bool failed = false;
     QString problem;
     TDamageNotice damage;
+    QStringList factsTell;
+    QStringList factsLog;
     {
         const TDataFileLock lock(FConcursosFileName);
         if (!lock.Locked()) {
             failed = true;
             problem = lock.Problem();
-        } else {
+        } else if (aContests) {
             damage = StoreTakeIn();
             quint64 written = 0;
             do {
@@ -427,9 +466,11 @@ void TfrmLancaRes::ContestsSave()
                 problem = QStringLiteral("Não foi possível gravar os concursos em \"%1\": %2")
                               .arg(FConcursosFileName, FConcursos->ErrorString());
         }
+        if (lock.Locked())
+            FactsSave(factsTell, factsLog);
     }
     jvGradPBar1->setValue(0);
-    if (!failed)
+    if (aContests && !failed)
         FModified = false;
     ProgressVisible(false);
     cxgrpbx1->setEnabled(true);
@@ -441,6 +482,41 @@ void TfrmLancaRes::ContestsSave()
     if (failed) {
         LogErrorMessage(problem);
         Dialogs::Message(this, problem);
+    }
+    for (const QString& line : std::as_const(factsLog))
+        LogErrorMessage(line);
+    for (const QString& message : std::as_const(factsTell))
+        Dialogs::Message(this, message);
+}
+
+void TfrmLancaRes::FactsSave(QStringList& aTell, QStringList& aLog)
+{
+    if (FFactsPending.empty())
+        return;
+    TFactsFile file = ContestFactsAdd(FFactsFileName, FFactsPending);
+    if (file.Problem) {
+        // Kept for the next save: nothing the import read is lost.
+        file.Problem.Text += QStringLiteral(" As datas e os prêmios importados serão gravados na próxima vez que os "
+                                            "concursos forem salvos.");
+    } else {
+        FFacts = file.Facts;
+        FFactsPending.clear();
+        FModel->FactsChanged();
+    }
+    FactsProblemTell(file, aTell, aLog);
+}
+
+void TfrmLancaRes::FactsProblemTell(const TFactsFile& aFile, QStringList& aTell, QStringList& aLog)
+{
+    // The same damaged bytes keep the same copy: the user hears of it once.
+    if (!aFile.Damage.Message.isEmpty() && aFile.Damage.Copy != FFactsDamageTold) {
+        FFactsDamageTold = aFile.Damage.Copy;
+        aTell.append(aFile.Damage.Message);
+        aLog.append(aFile.Damage.Log);
+    }
+    if (aFile.Problem) {
+        aTell.append(aFile.Problem.Text);
+        aLog.append(aFile.Problem.Text);
     }
 }
 
@@ -513,8 +589,8 @@ void TfrmLancaRes::tmrResultPiscarTimer()
 
 void TfrmLancaRes::FormClose()
 {
-    if (FModified)
-        ContestsSave();
+    if (FModified || !FFactsPending.empty())
+        StoreSave(FModified);
     try {
         LinkSave(FLinkFileName, jvRichEdtLinkMega->Lines());
     } catch (const EInOutError& e) {

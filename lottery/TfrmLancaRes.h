@@ -7,11 +7,14 @@
 // copy: it is filled from the file at creation, and the file is rewritten from it after every
 // addition, import and edit save and when the screen closes, under the file's lock; the contests
 // another window or norvadel-cli stored meanwhile come into the grid before it is written. The
-// screen also keeps the link box of Link.txt.
+// draw dates and prizes of the operator's spreadsheet, imported from a file or downloaded, go into
+// Concursos-premios.tsv beside it under the same lock (ContestFactsAdd); the grid shows the dates.
+// The screen also keeps the link box of Link.txt.
 //
 // The checking engine reads the contests through iGrid and iNovos.
 
 #include "app/TfrmBasic.h"
+#include "lottery/ContestFacts.h"
 #include "lottery/ContestRules.h"
 #include "lottery/TContestGrid.h"
 #include "lottery/TContestTableModel.h"
@@ -71,14 +74,17 @@ public:
     // Where Link.txt is read and written.
     QString LinkFileName() const { return FLinkFileName; }
 
-    // Writes every contest of the grid into Concursos.inx as it is now (see above); a failure,
-    // or the file held by another writer longer than TDataFileLock waits, is shown and logged,
-    // and the grid stays unsaved.
+    // Writes every contest of the grid into Concursos.inx as it is now (see above), and the facts
+    // of the imports not yet kept into Concursos-premios.tsv; a failure, or the file held by
+    // another writer longer than TDataFileLock waits, is shown and logged, and what was not
+    // written stays to be written by the next save.
     void ContestsSave();
     // Takes into the grid the contests that another writer (a restored backup among them) added to
     // Concursos.inx, without writing the file; nothing while a save or an import runs (its save
     // takes them in).
     void ContestsTakeIn();
+    // The contests' facts as the screen last read or wrote them.
+    const TContestFactsMap& Facts() const { return FFacts; }
 
     QTimer* tmrResultPiscar;
 
@@ -118,7 +124,8 @@ private:
     // Reads aFileName, or the lines of a file already read, into the grid under the progress
     // dialog, which can cancel it.
     TContestImport ImportRun(const QString& aFileName);
-    TContestImport ImportRun(const QStringList& aLines);
+    // aFacts, those the lines were read with, are kept at the next save.
+    TContestImport ImportRun(const QStringList& aLines, const TContestFactsMap& aFacts);
     // What every import does at its end, however it went: the next number, the dialog closed,
     // the buttons back, the error shown and logged (aLogged, the log's line), the grid saved.
     void ImportEnd(const TContestImport& aImport, const QString& aLogged);
@@ -127,6 +134,13 @@ private:
     // The grid now holds what Concursos.inx does not (a contest added or imported, a cell edited).
     void GridChanged();
     void ProgressVisible(bool aVisible);
+    // ContestsSave; with aContests false, only the facts still to be kept.
+    void StoreSave(bool aContests);
+    // Under the lock: lays the facts still to be kept over Concursos-premios.tsv. What went wrong
+    // is added to aTell (for the user) and aLog.
+    void FactsSave(QStringList& aTell, QStringList& aLog);
+    // What a load of Concursos-premios.tsv met, told once for each damaged file's copy.
+    void FactsProblemTell(const TFactsFile& aFile, QStringList& aTell, QStringList& aLog);
     void Refuse(const QString& aMessage, QWidget* aFocus);
     QStringList Boxes() const;
 
@@ -139,9 +153,13 @@ private:
     TContestGrid FGrid;
     TContestTableModel* FModel;
     QString FLinkFileName;
-    bool FModified = false; // the grid holds what Concursos.inx does not
-    quint64 FChanges = 0;   // changes of the grid so far: a save knows whether one came while it wrote
-    bool FBusy = false;     // a save or an import runs: the buttons that start one wait
+    QString FFactsFileName;
+    TContestFactsMap FFacts;        // what Concursos-premios.tsv holds, as last read or written
+    TContestFactsMap FFactsPending; // read by an import, not yet in Concursos-premios.tsv
+    QString FFactsDamageTold;       // the copy of the damaged facts file the user was told of
+    bool FModified = false;         // the grid holds what Concursos.inx does not
+    quint64 FChanges = 0;           // changes of the grid so far: a save knows whether one came while it wrote
+    bool FBusy = false;             // a save or an import runs: the buttons that start one wait
     int FShownPercent = -1;
     QElapsedTimer FProgressClock; // since the bar and label last changed
 };

@@ -23,6 +23,7 @@
 #include "lottery/TfrmLancaRes.h"
 #include "store/TManager.h"
 #include "lottery/TfrmRestauraBackup.h"
+#include "lottery/TfrmTabelaPrecos.h"
 #include "support/TfrmAlertas.h"
 #include "support/TfrmBasicConfig.h"
 #include "support/TfrmCrashConfig.h"
@@ -180,6 +181,8 @@ int main(int aArgc, char** aArgv)
         Shot(&about, QStringLiteral("about"));
         TfrmCrashSystem crash;
         Shot(&crash, QStringLiteral("crash-report"));
+        TfrmTabelaPrecos prices(shell.Program());
+        Shot(&prices, QStringLiteral("price-table"));
         std::unique_ptr<TfrmDlgProgress> progress(ProcessingDialogCreate(nullptr));
         Shot(progress.get(), QStringLiteral("progress"));
         progress->close();

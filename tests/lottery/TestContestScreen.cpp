@@ -18,6 +18,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QLockFile>
@@ -71,12 +72,18 @@ private Q_SLOTS:
     void linkOpensInTheBrowser();
     void firstBoxBlinks();
     void cutFileIsToldKeptAndItsCutContestNotSaved();
+    void spreadsheetFactsAreKeptAndShown_data();
+    void spreadsheetFactsAreKeptAndShown();
+    void damagedFactsFileIsKeptAndToldOnce();
+    void factsWaitForTheHeldFile();
 
 private:
     void Open();
     void Restart();
     void Type(const QStringList& aBoxes, const QString& aValue, int aWinners);
     QString ContestsPath() const { return FShell->Documents() + QStringLiteral("/Obrix/Norvadel/Concursos.inx"); }
+    QString FactsPath() const { return FShell->Documents() + QStringLiteral("/Obrix/Norvadel/Concursos-premios.tsv"); }
+    void FactsImport(bool aDownload, const QString& aReport);
     QString ImportFile(const QByteArray& aText) const;
     void DownloadFrom(const QString& aPath, int aSeconds = 30);
     QStringList Row(int aRow) const;
@@ -855,6 +862,138 @@ void TestContestScreen::cutFileIsToldKeptAndItsCutContestNotSaved()
     QVERIFY2(!text.contains(QStringLiteral("00004")), qPrintable(text));
     QCOMPARE(Rows(), 5);
     QCOMPARE(ReadAll(copy), bytes);
+}
+
+namespace {
+const QByteArray kFactsHeading = "Concurso\tData do Sorteio\tGanhadores 6 acertos\tRateio 6 acertos\t"
+                                 "Ganhadores 5 acertos\tRateio 5 acertos\tGanhadores 4 acertos\tRateio 4 acertos\n";
+
+// The facts file's lines of the newest ten contests, those of prizes.xlsx.
+QByteArray SheetFactsLines()
+{
+    const QList<QByteArray> history =
+        ReadAll(QStringLiteral(NORVADEL_TEST_DATA "/megasena-prizes.tsv")).trimmed().split('\n');
+    QByteArray lines;
+    for (const QByteArray& line : history.mid(history.size() - 10)) {
+        const QList<QByteArray> fields = line.split('\t');
+        lines += (fields.mid(0, 2) + fields.mid(8)).join('\t') + '\n';
+    }
+    return lines;
+}
+} // namespace
+
+// Imports prizes.xlsx from the file or downloads it, and waits for the screen's report.
+void TestContestScreen::FactsImport(bool aDownload, const QString& aReport)
+{
+    FShell->Answers->Messages.clear();
+    if (aDownload) {
+        STEP(DownloadFrom(QStringLiteral("/xlsx/prizes.xlsx")));
+        QTRY_VERIFY_WITH_TIMEOUT(!FShell->Answers->Messages.isEmpty(), 15000);
+    } else {
+        FShell->Answers->PathAnswers = {QStringLiteral(NORVADEL_TEST_DATA "/xlsx/prizes.xlsx")};
+        Ctl<QPushButton>("btnLoadFromFile")->click();
+    }
+    QCOMPARE(FShell->Answers->Messages, QStringList{aReport});
+}
+
+void TestContestScreen::spreadsheetFactsAreKeptAndShown_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("again");
+    QTest::newRow("file") << false << "Arquivo importado: 10 concursos novos foram adicionados à lista."
+                          << "Arquivo importado: nenhum concurso novo. A lista já tem os 10 concursos do arquivo.";
+    QTest::newRow("download") << true << "Resultados baixados: 10 concursos novos foram adicionados à lista."
+                              << "Resultados baixados: nenhum concurso novo. A lista já tem os 10 concursos da "
+                                 "planilha.";
+}
+
+// The spreadsheet's dates and prizes go beside Concursos.inx, over what another writer kept
+// there, and the grid shows each contest's draw date; a contest typed by hand has none.
+void TestContestScreen::spreadsheetFactsAreKeptAndShown()
+{
+    QFETCH(bool, download);
+    QFETCH(QString, report);
+    QFETCH(QString, again);
+    const QByteArray other = "5\t01/04/1996\t\t\t\t\t\t\n";
+    WriteAll(FactsPath(), kFactsHeading + other);
+    Ctl<QSpinBox>("seResConcurso")->setValue(3048);
+    STEP(Type(kDrawn, QString(), 0));
+    Ctl<QPushButton>("btnResAdd")->click();
+
+    STEP(FactsImport(download, report));
+    QCOMPARE(ReadAll(FactsPath()), kFactsHeading + other + SheetFactsLines());
+    const QAbstractItemModel* model = Grid()->model();
+    QCOMPARE(model->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Data"));
+    QCOMPARE(model->headerData(5, Qt::Horizontal, Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Data do sorteio"));
+    // The sheet's contests on top, the one typed by hand below them.
+    QCOMPARE(Row(0).first(), QStringLiteral("03047"));
+    QCOMPARE(model->index(0, 5).data().toString(), QStringLiteral("20/08/2026"));
+    QCOMPARE(Row(9).first(), QStringLiteral("03038"));
+    QCOMPARE(model->index(9, 5).data().toString(), QStringLiteral("30/07/2026"));
+    QCOMPARE(Row(10).first(), QStringLiteral("03048"));
+    QCOMPARE(model->index(10, 5).data().toString(), QString());
+    QVERIFY(!(model->flags(model->index(1, 5)) & Qt::ItemIsEditable));
+    QVERIFY(Grid()->columnWidth(5) > QFontMetrics(Grid()->font()).horizontalAdvance(QStringLiteral("20/08/2026")));
+
+    // Nothing new the second time: the file stays as it is.
+    const QByteArray stored = ReadAll(FactsPath());
+    const QDateTime modified = QFileInfo(FactsPath()).lastModified();
+    STEP(FactsImport(download, again));
+    QCOMPARE(ReadAll(FactsPath()), stored);
+    QCOMPARE(QFileInfo(FactsPath()).lastModified(), modified);
+
+    STEP(Restart());
+    QCOMPARE(Row(0).first(), QStringLiteral("03048"));
+    QCOMPARE(Grid()->model()->index(1, 5).data().toString(), QStringLiteral("20/08/2026"));
+}
+
+// A damaged facts file is kept as it was and the user told when the screen opens; the import
+// then rewrites it with what could be read and the spreadsheet's facts, without telling again.
+void TestContestScreen::damagedFactsFileIsKeptAndToldOnce()
+{
+    FShell->Close();
+    const QByteArray damaged = kFactsHeading + "5\t01/04/1996\t\t\t\t\t\t\n6\tamanhã\t\t\t\t\t\t\n";
+    WriteAll(FactsPath(), damaged);
+    SetClock([] { return QDateTime(QDate(2026, 12, 13), QTime(12, 5)); });
+    const auto clock = qScopeGuard([] { SetClock({}); });
+    FShell->Answers->Messages.clear();
+    STEP(Open());
+    const QString copy = FactsPath() + QStringLiteral(".danificado-2026-12-13-1205");
+    const QString told = QStringLiteral("O arquivo \"%1\" está danificado. Foi possível recuperar 1 concurso; o que "
+                                        "não pôde ser lido ficou de fora. Uma cópia do arquivo como estava foi "
+                                        "guardada em \"%2\".")
+                             .arg(FactsPath(), copy);
+    QCOMPARE(FShell->Answers->Messages, QStringList{told});
+    QVERIFY(FShell->ProgramText(QStringLiteral("Log.log")).contains(told));
+    QCOMPARE(ReadAll(FactsPath()), damaged); // nothing is rewritten by opening
+
+    STEP(FactsImport(false, QStringLiteral("Arquivo importado: 10 concursos novos foram adicionados à lista.")));
+    QCOMPARE(ReadAll(copy), damaged);
+    QCOMPARE(QDir(QFileInfo(FactsPath()).path()).entryList({QStringLiteral("*.danificado-*")}).size(), 1);
+    QCOMPARE(ReadAll(FactsPath()), kFactsHeading + "5\t01/04/1996\t\t\t\t\t\t\n" + SheetFactsLines());
+}
+
+// Another writer holds Concursos.inx while the spreadsheet is imported: neither file is written,
+// and the facts go in with the contests at the next save.
+void TestContestScreen::factsWaitForTheHeldFile()
+{
+    TDataFileLock::SetWait(std::chrono::milliseconds(200));
+    const auto wait = qScopeGuard([] { TDataFileLock::SetWait(std::chrono::seconds(5)); });
+    QDir().mkpath(QFileInfo(ContestsPath()).path());
+    QLockFile held(ContestsPath() + QStringLiteral(".lock"));
+    QVERIFY(held.tryLock(0));
+    FShell->Answers->PathAnswers = {QStringLiteral(NORVADEL_TEST_DATA "/xlsx/prizes.xlsx")};
+    Ctl<QPushButton>("btnLoadFromFile")->click();
+    QCOMPARE(FShell->Answers->Messages.size(), 2); // the file in use, then the import's report
+    QVERIFY(!QFile::exists(FactsPath()));
+    QCOMPARE(Grid()->model()->index(0, 5).data().toString(), QString());
+
+    held.unlock();
+    QTest::mouseDClick(Ctl<QGroupBox>("cxgrpbx1"), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(ReadAll(FactsPath()), kFactsHeading + SheetFactsLines());
+    QCOMPARE(Grid()->model()->index(0, 5).data().toString(), QStringLiteral("20/08/2026"));
 }
 
 int main(int aArgc, char** aArgv)

@@ -2,10 +2,12 @@
 // the contests' facts file.
 
 #include "lottery/ContestFacts.h"
+#include "lottery/PriceTableFile.h"
 #include "lottery/PrizeRules.h"
 #include "lottery/PrizeRun.h"
 #include "tests/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -47,11 +49,17 @@ private Q_SLOTS:
     void priceTableFaults_data();
     void priceTableFaults();
     void priceTableTextReadsBack();
+    void priceTableInForce_data();
+    void priceTableInForce();
+    void priceTableSaveKeepsOnlyATable();
     void factsOfTheWholeHistory();
     void factsFaults_data();
     void factsFaults();
     void factsMergeKeepsKnownPrizes();
     void factsUnwritableFolder();
+    void factsAdded_data();
+    void factsAdded();
+    void factsNotWrittenOverWhatCannotBeKept();
     void prizeRunRowsAndSums();
 };
 
@@ -241,6 +249,65 @@ void TestPrizeRules::priceTableTextReadsBack()
     QVERIFY(!problem);
 }
 
+void TestPrizeRules::priceTableInForce_data()
+{
+    QTest::addColumn<QByteArray>("own"); // the player's copy; null: none
+    QTest::addColumn<bool>("owned");     // the player's copy is in force
+    QTest::addColumn<TPriceFault>("fault");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text"); // the text to edit; empty: the shipped one
+    QTest::newRow("none") << QByteArray() << false << TPriceFault::None << -1 << "";
+    QTest::newRow("own") << QByteArray("# minha\r\n01/01/2020;7,00;eu\r\n") << true << TPriceFault::None << -1
+                         << "# minha\n01/01/2020;7,00;eu\n";
+    QTest::newRow("at fault") << QByteArray("# minha\n01/01/2020;sete;eu\n") << false << TPriceFault::Price << 1
+                              << "# minha\n01/01/2020;sete;eu\n";
+    QTest::newRow("no price") << QByteArray("# só comentários\n") << false << TPriceFault::Empty << -1
+                              << "# só comentários\n";
+}
+
+void TestPrizeRules::priceTableInForce()
+{
+    QFETCH(QByteArray, own);
+    QFETCH(bool, owned);
+    QFETCH(TPriceFault, fault);
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    QTemporaryDir folder;
+    if (!own.isNull())
+        WriteAll(PriceTableFileName(folder.path()), own);
+    const TPriceTableInForce inForce = PriceTableInForce(folder.path());
+    QCOMPARE(inForce.Own, owned);
+    QCOMPARE(inForce.Problem.Reason, fault);
+    QCOMPARE(inForce.Problem.Where, line);
+    QCOMPARE(inForce.Text, text.isEmpty() ? DefaultPriceTableText() : text);
+    if (owned) {
+        QCOMPARE(inForce.Table.PriceAt(QDate(2026, 1, 1)), std::optional<TCents>(700));
+    } else {
+        QCOMPARE(inForce.Table.Entries(), DefaultPriceTable().Entries());
+        // The player learns which file is at fault and what is used instead.
+        if (inForce.Problem)
+            QVERIFY2(inForce.Problem.Text.contains(PriceTableFileName(folder.path())) &&
+                         inForce.Problem.Text.contains(QStringLiteral("Vale a tabela que vem com o programa")),
+                     qPrintable(inForce.Problem.Text));
+    }
+    QVERIFY(DefaultPriceTableText().startsWith(u'#'));
+}
+
+void TestPrizeRules::priceTableSaveKeepsOnlyATable()
+{
+    QTemporaryDir folder;
+    const QString file = PriceTableFileName(folder.path());
+    QCOMPARE(PriceTableSave(folder.path(), QStringLiteral("01/01/2020;4,50;x\n02/01/2020;cinco;y")).Where, 1);
+    QCOMPARE(PriceTableSave(folder.path(), QStringLiteral("# nada\n")).Reason, TPriceFault::Empty);
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(!PriceTableSave(folder.path(), QStringLiteral("# minha\r\n01/01/2020;7,00;eu")));
+    QCOMPARE(ReadAll(file), QByteArray("# minha\n01/01/2020;7,00;eu\n"));
+    QVERIFY(PriceTableInForce(folder.path()).Own);
+    // The shipped text is the shipped table, not a copy that would hide the next version's prices.
+    QVERIFY(!PriceTableSave(folder.path(), DefaultPriceTableText()));
+    QVERIFY(!QFile::exists(file));
+}
+
 void TestPrizeRules::factsOfTheWholeHistory()
 {
     // The operator's own export, Bola columns and all, reads by column name.
@@ -352,6 +419,76 @@ void TestPrizeRules::factsUnwritableFolder()
     QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QCOMPARE(problem.Reason, TFactsFault::Unwritable);
     QVERIFY2(problem.Text.startsWith(QStringLiteral("Não foi possível gravar ")), qPrintable(problem.Text));
+}
+
+void TestPrizeRules::factsAdded_data()
+{
+    QTest::addColumn<QByteArray>("before"); // null: no file yet
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<bool>("damaged");
+    const QByteArray heading = ContestFactsColumns().join(u'\t').toUtf8() + '\n';
+    const QByteArray first = "1\t11/03/1996\t\t\t\t\t\t\n";
+    const QByteArray second = "2\t18/03/1996\t\t\t\t\t\t\n";
+    const QByteArray third = "3\t25/03/1996\t0\tR$0,00\t1\tR$10,00\t2\tR$1,00\n";
+    QTest::newRow("no file yet") << QByteArray() << heading + first + second << false;
+    QTest::newRow("another writer's contest stays") << heading + third << heading + first + second + third << false;
+    // The operator's own export is left as it is when it already has every fact.
+    const QByteArray operatorLayout = "Concurso\tData do Sorteio\tBola1\n1\t11/03/1996\t04\n2\t18/03/1996\t10\n";
+    QTest::newRow("nothing new") << operatorLayout << operatorLayout << false;
+    QTest::newRow("damaged") << heading + third + "4\tamanhã\n" << heading + first + second + third << true;
+}
+
+// The dates of contests 1 and 2 added to the facts file as it stands.
+void TestPrizeRules::factsAdded()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(bool, damaged);
+    QTemporaryDir folder;
+    const QString file = ContestFactsFileName(folder.path());
+    if (!before.isNull())
+        WriteAll(file, before);
+    TContestFactsMap added;
+    added[2] = TContestFacts{QDate(1996, 3, 18), false, {}};
+    added[1] = TContestFacts{QDate(1996, 3, 11), false, {}};
+    const TFactsFile result = ContestFactsAdd(file, added);
+    QVERIFY2(!result.Problem, qPrintable(result.Problem.Text));
+    QCOMPARE(ReadAll(file), after);
+    QCOMPARE(QByteArray(ContestFactsText(result.Facts)), ContestFactsText(ContestFactsRead(file)));
+    const QStringList copies = QDir(folder.path()).entryList({QStringLiteral("*.danificado-*")});
+    QCOMPARE(copies.size(), damaged ? 1 : 0);
+    QCOMPARE(result.Damage.Message.isEmpty(), !damaged);
+    if (damaged) {
+        QCOMPARE(ReadAll(folder.filePath(copies.first())), before);
+        QVERIFY2(result.Damage.Message.contains(QStringLiteral("está danificado")), qPrintable(result.Damage.Message));
+    }
+}
+
+// A file that cannot be read, or a damaged one whose copy cannot be kept, is not written over.
+void TestPrizeRules::factsNotWrittenOverWhatCannotBeKept()
+{
+    REQUIRE_FILE_MODES();
+    TContestFactsMap added;
+    added[1] = TContestFacts{QDate(1996, 3, 11), false, {}};
+    QTemporaryDir folder;
+    const QString file = ContestFactsFileName(folder.path());
+    const QByteArray damaged = "Concurso\tData do Sorteio\n4\tamanhã\n";
+    WriteAll(file, damaged);
+
+    QVERIFY(QFile::setPermissions(file, QFile::WriteOwner));
+    TFactsFile result = ContestFactsAdd(file, added);
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(result.Problem.Reason, TFactsFault::Unreadable);
+    QCOMPARE(ReadAll(file), damaged);
+
+    QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+    result = ContestFactsAdd(file, added);
+    QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QCOMPARE(result.Problem.Reason, TFactsFault::NotKept);
+    QVERIFY2(result.Problem.Text.contains(QStringLiteral("Não foi possível guardar uma cópia")),
+             qPrintable(result.Problem.Text));
+    QCOMPARE(ReadAll(file), damaged);
+    QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.danificado-*")}), QStringList());
 }
 
 void TestPrizeRules::prizeRunRowsAndSums()
