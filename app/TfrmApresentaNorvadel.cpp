@@ -4,6 +4,7 @@
 #include "app/TfrmAjuda.h"
 #include "app/TFrameTop.h"
 #include "app/TLinkLabel.h"
+#include "app/TOneButtonRun.h"
 #include "app/TResultsTableModel.h"
 #include "app/TWorkScreens.h"
 #include "lottery/TfrmLancaRes.h"
@@ -11,18 +12,24 @@
 #include "app/TfrmPrincipal.h"
 #include "app/TfrmSobreNorvadel.h"
 #include "lottery/TfrmCadAposta.h"
+#include "lottery/OneButtonRules.h"
 #include "lottery/TfrmConferencia.h"
+#include "lottery/TfrmConfigEspec.h"
+#include "support/TMyException.h"
+#include "util/Clock.h"
 #include "util/Globals.h"
 #include "util/ProgramFolders.h"
 #include "util/VersionInfo.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QUrl>
 
 QPointer<TfrmApresentaNorvadel> frmApresentaNorvadel;
@@ -50,6 +57,13 @@ TfrmApresentaNorvadel::TfrmApresentaNorvadel(QWidget* aParent) : TfrmApresenta(a
     for (int column = 0; column < 5; ++column)
         advstrngrdAcertos->setColumnWidth(column, widths[column]);
 
+    TOneButtonRun::TLinks links;
+    links.News = [this](const QString& aMessage) { News(aMessage); };
+    links.CadApostaOpen = [this] { btnCadApostaClick(); };
+    links.LancaResOpen = [this] { btnLancaConcursoClick(); };
+    links.ConferenciaOpen = [this] { btnConferenciaClick(); };
+    FOneButton = new TOneButtonRun(this, std::move(links));
+
     connect(btnCadAposta, &QPushButton::clicked, this, &TfrmApresentaNorvadel::btnCadApostaClick);
     connect(btnLancaConcurso, &QPushButton::clicked, this, &TfrmApresentaNorvadel::btnLancaConcursoClick);
     connect(btnConferencia, &QPushButton::clicked, this, &TfrmApresentaNorvadel::btnConferenciaClick);
@@ -70,7 +84,33 @@ void TfrmApresentaNorvadel::News(const QString& aMessage)
     insLog(cxMemoNoticias, aMessage);
 }
 
-void TfrmApresentaNorvadel::Inicializa() {}
+void TfrmApresentaNorvadel::Inicializa()
+{
+    if (FAutoAsked)
+        return;
+    FAutoAsked = true;
+    if (!frmConfigEspec || !frmConfigEspec->chkAoIniciar->isChecked())
+        return;
+    // After the rest of the logon reaction: the bet groups screen takes the new user's file first.
+    QTimer::singleShot(0, this, &TfrmApresentaNorvadel::OneButtonAuto);
+}
+
+void TfrmApresentaNorvadel::OneButtonAuto()
+{
+    if (!Logado)
+        return;
+    const TNewestDraw newest = NewestDraw(DataFolder);
+    if (!newest.Date.isValid()) {
+        LogErrorMessage(QStringLiteral("Um botão faz tudo ao iniciar: nada feito, pois %1.").arg(newest.Why));
+        return;
+    }
+    if (!DrawSince(newest.Date, Now()))
+        return;
+    News(QStringLiteral("Houve sorteio depois do concurso %1 (%2).")
+             .arg(newest.Contest)
+             .arg(newest.Date.toString(QStringLiteral("dd/MM/yyyy"))));
+    FOneButton->Start();
+}
 
 void TfrmApresentaNorvadel::Clear()
 {
@@ -150,7 +190,11 @@ void TfrmApresentaNorvadel::btnPainelDeControleClick()
 
 void TfrmApresentaNorvadel::btnOneButtonClick()
 {
-    News(Logado ? QStringLiteral("Não implementado nesta versão") : LoginMessage());
+    if (!Logado) {
+        News(LoginMessage());
+        return;
+    }
+    FOneButton->Start();
 }
 
 void TfrmApresentaNorvadel::lbl2Click()

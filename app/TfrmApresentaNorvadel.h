@@ -2,8 +2,10 @@
 
 // TfrmApresentaNorvadel: the welcome screen, first window of the session "Principal". Its buttons
 // open the working screens and the control panel for a logged-in user; without a login each press
-// puts the login message on top of the news area. It also holds the summary grid of the hits that
-// checks report, and the links "Sobre" and "Ajuda".
+// puts the login message on top of the news area. "Um botão faz tudo" fetches the new contests and
+// checks them (TOneButtonRun); after the first login of a run it may do so by itself (the option
+// "Fazer tudo ao iniciar quando houver sorteio novo"). It also holds the summary grid of the hits
+// that checks report, and the links "Sobre" and "Ajuda".
 
 #include "app/TfrmApresenta.h"
 #include "ui_TfrmApresentaNorvadel.h"
@@ -11,6 +13,7 @@
 #include <QPointer>
 #include <QSet>
 
+class TOneButtonRun;
 class TResultsTableModel;
 
 class TfrmApresentaNorvadel : public TfrmApresenta, private Ui::TfrmApresentaNorvadel
@@ -36,7 +39,9 @@ public:
 
     explicit TfrmApresentaNorvadel(QWidget* aParent = nullptr);
 
-    // After a login: nothing to load.
+    // After a login: nothing to load. After the first login of the run, with the option "Fazer
+    // tudo ao iniciar quando houver sorteio novo" on, "Um botão faz tudo" runs by itself once the
+    // logon is over, when a draw has happened since the newest contest held (OneButtonAuto).
     void Inicializa();
     // After a logout: the title, the summary grid (its row count kept) and the news are emptied.
     void Clear();
@@ -46,6 +51,7 @@ public:
     static QString LoginMessage();
 
     TResultsTableModel* Acertos() const { return FAcertos; }
+    TOneButtonRun* OneButton() const { return FOneButton; }
 
     // The handlers, also run directly by the screens that open others.
     void btnCadApostaClick();
@@ -54,6 +60,10 @@ public:
     void btnEstatisticasClick();
     void btnPainelDeControleClick();
     void btnOneButtonClick();
+    // The run at start-up: "Um botão faz tudo" when a draw has happened since the draw date of the
+    // newest contest held (the facts file's); without that date nothing is done, and the log says
+    // why.
+    void OneButtonAuto();
     void lbl2Click();
     void lbl3Click();
 
@@ -64,7 +74,9 @@ private:
     void WorkScreenOpen(const QString& aButton);
 
     TResultsTableModel* FAcertos;
-    QSet<QString> FOpening; // the buttons whose screen is being opened
+    TOneButtonRun* FOneButton;
+    bool FAutoAsked = false; // the first login of the run has been seen
+    QSet<QString> FOpening;  // the buttons whose screen is being opened
 };
 
 extern QPointer<TfrmApresentaNorvadel> frmApresentaNorvadel;

@@ -249,6 +249,18 @@ void TfrmConferencia::ScreenReload()
     }
 }
 
+bool TfrmConferencia::CheckStart(bool aRun)
+{
+    if (!Logado || FBusy || FRunning || FEngine.State() != stpStoped)
+        return false;
+    ScreenReload();
+    if (!FShow || !GroupsReady() || !iCheckeds())
+        return false;
+    if (aRun)
+        btnResProcessarClick();
+    return true;
+}
+
 void TfrmConferencia::lblRecarregarClick()
 {
     if (!Logado || FEngine.State() != stpStoped)
@@ -399,7 +411,8 @@ void TfrmConferencia::btnResProcessarClick()
     RunControlsEnable(true);
     FRunEnding = false;
     FRunning = false;
-    if (FClearPending)
+    Q_EMIT RunEnded();
+    if (self && FClearPending)
         Empty();
 }
 

@@ -92,6 +92,11 @@ public:
     void ContestListFill();
     // Opens the bet groups and contest results screens when needed and rebuilds the contest list.
     void ScreenReload();
+    // "Um botão faz tudo": rebuilds the contest list under the options in force, as
+    // "Recarregar..." does, and with aRun runs the check at once, as "Processar" does (RunEnded
+    // follows). False, starting nothing, when nobody is logged in, a run or a file read is under
+    // way, the marked groups do not allow a check or no contest is offered.
+    bool CheckStart(bool aRun);
     // Ends a run that plays or is paused where it stands (a contest boundary) and gives the
     // controls back; nothing when no run goes on.
     void RunStop();
@@ -122,6 +127,10 @@ public:
     void lblResLimpaGradeClick();
     void btn2Click();
     void btnAbrirResultSalvoClick();
+
+Q_SIGNALS:
+    // A run has ended, finished or stopped; its rows are on top of the results grid.
+    void RunEnded();
 
 protected:
     void FormClose() override;

@@ -81,6 +81,8 @@ void TfrmConfigEspec::SettingsLoad()
             ->setChecked(
                 FIni->ReadBool(QString::fromUtf8(option.Section), QString::fromUtf8(option.Key), option.Default));
     seUltimos->setValue(FIni->ReadInteger(QStringLiteral("OneButton"), QStringLiteral("ConcursosUltimosValue"), 10));
+    // Off unless the player asks: a run at start-up goes to the network.
+    chkAoIniciar->setChecked(FIni->ReadBool(QStringLiteral("OneButton"), QStringLiteral("AoIniciar"), false));
 }
 
 void TfrmConfigEspec::SettingsSave()
@@ -89,6 +91,7 @@ void TfrmConfigEspec::SettingsSave()
         FIni->WriteBool(QString::fromUtf8(option.Section), QString::fromUtf8(option.Key),
                         findChild<QCheckBox*>(QString::fromLatin1(option.Control))->isChecked());
     FIni->WriteInteger(QStringLiteral("OneButton"), QStringLiteral("ConcursosUltimosValue"), seUltimos->value());
+    FIni->WriteBool(QStringLiteral("OneButton"), QStringLiteral("AoIniciar"), chkAoIniciar->isChecked());
 }
 
 void TfrmConfigEspec::btnAceitarClick()

@@ -1,10 +1,11 @@
 #pragma once
 
 // TfrmConfigEspec: the lottery options, in ConfigEspec.ini of the program folder: which hit levels
-// go into the welcome screen's summary, which contests and groups a check uses, and the backup
-// option. "Editar tabela de preços…" opens the player's price table (TfrmTabelaPrecos), kept
-// beside ConfigEspec.ini. The checking reads the check boxes themselves, so the options in force are the ones on
-// screen, saved or not.
+// go into the welcome screen's summary, which contests and groups a check uses, whether "Um botão
+// faz tudo" runs by itself after the first login when a draw has happened since the newest contest
+// held, and the backup option. "Editar tabela de preços…" opens the player's price table
+// (TfrmTabelaPrecos), kept beside ConfigEspec.ini. The checking reads the check boxes themselves,
+// so the options in force are the ones on screen, saved or not.
 //
 // "Usar grupos de apostas marcados" / "Sempre escolher manualmente" and "Usar somente novos
 // concursos" / "Usar Ultimos" are exclusive pairs: whenever one box of a pair changes, by a click
@@ -39,6 +40,7 @@ public:
     using Ui::TfrmConfigEspec::chk4;
     using Ui::TfrmConfigEspec::chk5;
     using Ui::TfrmConfigEspec::chk6;
+    using Ui::TfrmConfigEspec::chkAoIniciar;
     using Ui::TfrmConfigEspec::chkBackupAoSair;
     using Ui::TfrmConfigEspec::chkConcursosNovos;
     using Ui::TfrmConfigEspec::chkConcursosUltimos;

@@ -297,7 +297,7 @@ void TfrmLancaRes::btnLoadFromFileClick()
         Dialogs::Message(this, ImportReport(import.Added, import.Skipped));
 }
 
-void TfrmLancaRes::ImportEnd(const TContestImport& aImport, const QString& aLogged)
+void TfrmLancaRes::ImportEnd(const TContestImport& aImport, const QString& aLogged, bool aQuiet)
 {
     // Whatever happened, the next number follows the highest contest listed.
     seResConcurso->setValue(std::clamp(FGrid.NextNumber(), 1, 99999));
@@ -306,7 +306,8 @@ void TfrmLancaRes::ImportEnd(const TContestImport& aImport, const QString& aLogg
     FBusy = false;
     if (!aImport.Error.isEmpty()) {
         LogErrorMessage(aLogged);
-        Dialogs::Message(this, aImport.Error);
+        if (!aQuiet)
+            Dialogs::Message(this, aImport.Error);
     }
     // A file that added nothing leaves Concursos.inx as it was; its facts may still be new.
     if (aImport.Added > 0)
@@ -358,8 +359,14 @@ TContestImport TfrmLancaRes::ImportRun(const QStringList& aLines, const TContest
 
 void TfrmLancaRes::btnBaixarResultadosClick()
 {
+    DownloadStart(false);
+}
+
+bool TfrmLancaRes::DownloadStart(bool aQuiet)
+{
     if (FBusy)
-        return;
+        return false;
+    FQuiet = aQuiet;
     // Read at every press, so that an address changed in the file needs no restart.
     const TDownloadSettings settings = DownloadSettingsRead(ExeFolder);
     FBusy = true;
@@ -377,6 +384,7 @@ void TfrmLancaRes::btnBaixarResultadosClick()
     lblProgress->setText(QStringLiteral("Baixando resultados..."));
     FDownload->setTimeout(settings.TimeoutSeconds * 1000);
     FDownload->Start(settings.Url);
+    return true;
 }
 
 void TfrmLancaRes::DownloadProgress(qint64 aReceived, qint64 aTotal)
@@ -418,11 +426,23 @@ void TfrmLancaRes::DownloadFinished()
             FdlgProgress->set_iMin(1);
             FdlgProgress->set_iPosicao(1);
             import = ImportRun(lines, facts);
+            // The import puts the contests it added on top.
+            if (FQuiet) {
+                for (int row = 0; row < import.Added && row < FGrid.RowCount(); ++row) {
+                    TContestRow marked = FGrid.Row(row);
+                    marked.Sorte = QStringLiteral("Novo");
+                    FGrid.SetRow(row, marked);
+                }
+                stgResults->viewport()->update();
+            }
         }
     }
-    ImportEnd(import, import.Error);
-    if (import.Error.isEmpty() && !import.Cancelled)
+    const bool quiet = FQuiet;
+    FQuiet = false;
+    ImportEnd(import, import.Error, quiet);
+    if (import.Error.isEmpty() && !import.Cancelled && !quiet)
         Dialogs::Message(this, DownloadReport(import.Added, import.Skipped));
+    Q_EMIT DownloadEnded(import);
 }
 
 void TfrmLancaRes::ContestsSave()

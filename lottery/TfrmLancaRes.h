@@ -104,11 +104,23 @@ public:
     // Downloads the spreadsheet from the address of Resultados.ini and imports it as
     // btnLoadFromFileClick does; the message then says how many contests were new.
     void btnBaixarResultadosClick();
+    // The same download and import for "Um botão faz tudo", which tells the player itself: no
+    // message box at the end (a failure is still logged), and the contests it added are marked
+    // "Novo" for the rest of the run, as contests typed in are, so that "Usar somente novos
+    // concursos" offers them. DownloadEnded follows. False, starting nothing, while a save, an
+    // import or a download is under way.
+    bool DownloadStart(bool aQuiet);
     void edtResVPagoExit();
     void cxgrpbx1DblClick();
     void jvRichEdtLinkMegaQueryAcceptData();
     void jvRichEdtLinkMegaURLClick(const QUrl& aUrl);
     void tmrResultPiscarTimer();
+
+Q_SIGNALS:
+    // A download started by "Baixar resultados" or DownloadStart has ended, its contests in the
+    // grid and stored: how many were new, or why it stopped (Error; Cancelled when the user
+    // cancelled it).
+    void DownloadEnded(const TContestImport& aImport);
 
 protected:
     void FormClose() override;
@@ -127,8 +139,9 @@ private:
     // aFacts, those the lines were read with, are kept at the next save.
     TContestImport ImportRun(const QStringList& aLines, const TContestFactsMap& aFacts);
     // What every import does at its end, however it went: the next number, the dialog closed,
-    // the buttons back, the error shown and logged (aLogged, the log's line), the grid saved.
-    void ImportEnd(const TContestImport& aImport, const QString& aLogged);
+    // the buttons back, the error shown (unless aQuiet) and logged (aLogged, the log's line), the
+    // grid saved.
+    void ImportEnd(const TContestImport& aImport, const QString& aLogged, bool aQuiet = false);
     void DownloadProgress(qint64 aReceived, qint64 aTotal);
     void DownloadFinished();
     // The grid now holds what Concursos.inx does not (a contest added or imported, a cell edited).
@@ -160,6 +173,7 @@ private:
     bool FModified = false;         // the grid holds what Concursos.inx does not
     quint64 FChanges = 0;           // changes of the grid so far: a save knows whether one came while it wrote
     bool FBusy = false;             // a save or an import runs: the buttons that start one wait
+    bool FQuiet = false;            // the running download was started by DownloadStart(true)
     int FShownPercent = -1;
     QElapsedTimer FProgressClock; // since the bar and label last changed
 };

@@ -7,6 +7,7 @@
 #include "app/TDockPanel.h"
 #include "app/TFrameTop.h"
 #include "app/TNorvadelApplication.h"
+#include "app/TOneButtonRun.h"
 #include "app/TPictureBox.h"
 #include "app/TWinSessionManager.h"
 #include "app/TWorkScreens.h"
@@ -417,8 +418,14 @@ void TestMainWindow::loginStateSetsWelcomeTitle()
     window->setLogado(true);
     QVERIFY(Logado);
     QCOMPARE(frmApresentaNorvadel->FrameTop1->Titulo->text(), "Bem Vindo - Maria Souza");
+    // "Um botão faz tudo" runs: no server answers here, and this user has no group to check.
+    shell.ProgramFile(QStringLiteral("Resultados.ini"), "[Download]\r\nURL=http://127.0.0.1:1/\r\n");
+    QSignalSpy finished(frmApresentaNorvadel->OneButton(), &TOneButtonRun::Finished);
     QTest::mouseClick(shell.Find<QPushButton>(QStringLiteral("btnOneButton")), Qt::LeftButton);
-    QCOMPARE(NewsLines(shell), QStringList({"Não implementado nesta versão"}));
+    QCOMPARE(NewsLines(shell), QStringList({"Um botão faz tudo: baixando os resultados novos..."}));
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 15000);
+    QCOMPARE(NewsLines(shell).first(), "Um botão faz tudo: não há grupos de apostas para conferir. Cadastre seus "
+                                       "jogos em \"Cadastrar Apostas\".");
     window->setLogado(false);
     QVERIFY(!Logado);
     QCOMPARE(frmApresentaNorvadel->FrameTop1->Titulo->text(), "Obrix System BR - Buscando o futuro");
@@ -543,9 +550,11 @@ void TestMainWindow::handlerExceptionIsLoggedAndWindowGoesOn()
         QVERIFY2(after.contains(QStringLiteral("-Exception=Ocorreu uma exceção\r\n") + logged + QStringLiteral("\r\n")),
                  qPrintable(after));
     QCOMPARE(shell.Answers->Messages, told);
-    // The window goes on with the next event.
+    // The window goes on with the next event; "Um botão faz tudo", which opens the same screen on
+    // its way, ends its run with the exception instead of waiting for ever.
     QTest::mouseClick(shell.Find<QPushButton>(QStringLiteral("btnOneButton")), Qt::LeftButton);
-    QCOMPARE(NewsLines(shell), QStringList({"Não implementado nesta versão"}));
+    QCOMPARE(NewsLines(shell), QStringList({"Um botão faz tudo: baixando os resultados novos..."}));
+    QVERIFY(!frmApresentaNorvadel->OneButton()->Running());
 }
 
 void TestMainWindow::alertsTakeHeaderAndTimeFromIni()
@@ -633,7 +642,7 @@ void TestMainWindow::specificSettingsWithoutFile()
              "[Resumo]\r\nSolitario=0\r\nDuque=0\r\nTerno=0\r\nQuadra=1\r\nQuina=1\r\nSena=1\r\n\r\n"
              "[Backup]\r\nAoSair=1\r\n\r\n"
              "[OneButton]\r\nGrupoMarcado=0\r\nGrupoManual=1\r\nConcursosNovos=0\r\nConcursosUltimos=1\r\n"
-             "ConcursosUltimosValue=10\r\n");
+             "ConcursosUltimosValue=10\r\nAoIniciar=0\r\n");
 }
 
 void TestMainWindow::specificSettingsLoad_data()

@@ -3,6 +3,9 @@
 #include "lottery/BetRules.h"
 #include "lottery/CheckRules.h"
 #include "lottery/ContestRules.h"
+#include "lottery/OneButtonRules.h"
+#include "lottery/TContestStore.h"
+#include "store/TManager.h"
 #include "util/Exceptions.h"
 #include "tests/TestFiles.h"
 
@@ -39,6 +42,8 @@ QStringList Captions(const TContestListFill& aFill)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(std::vector<TCheckedBet>)
 
 class TestLotteryRules : public QObject
 {
@@ -80,6 +85,11 @@ private Q_SLOTS:
     void prizeValueShown();
     void numbersFromBoxes();
     void linkFile();
+    void drawSince_data();
+    void drawSince();
+    void bestResult_data();
+    void bestResult();
+    void newestDraw();
 };
 
 void TestLotteryRules::betRules_data()
@@ -676,6 +686,113 @@ void TestLotteryRules::linkFileFallsBackWhenTheProgramFolderIsReadOnly()
     LinkSave(LinkFileName(program, config, fallback), {QStringLiteral("a"), QStringLiteral("b")});
     QCOMPARE(LinkLoad(config + QStringLiteral("/Link.txt")), QStringList({"a", "b"}));
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestLotteryRules::drawSince_data()
+{
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<bool>("since");
+    const int brasilia = -3 * 60 * 60;
+    const auto at = [brasilia](int aDay, int aHour, int aMinute) {
+        return QDateTime(QDate(2026, 8, aDay), QTime(aHour, aMinute), Qt::OffsetFromUTC, brasilia);
+    };
+    const QDate thursday(2026, 8, 20);
+    // The draws of August 2026: Tuesday 18, Thursday 20, Saturday 22, Tuesday 25.
+    QTest::newRow("the same evening") << thursday << at(20, 23, 0) << false;
+    QTest::newRow("the day after, no draw") << thursday << at(21, 12, 0) << false;
+    QTest::newRow("saturday before eight") << thursday << at(22, 19, 59) << false;
+    QTest::newRow("saturday at eight") << thursday << at(22, 20, 0) << true;
+    QTest::newRow("sunday") << thursday << at(23, 9, 0) << true;
+    QTest::newRow("saturday 19:59 in Brasília, given in UTC")
+        << thursday << QDateTime(QDate(2026, 8, 22), QTime(22, 59), Qt::UTC) << false;
+    QTest::newRow("saturday 20:00 in Brasília, given in UTC")
+        << thursday << QDateTime(QDate(2026, 8, 22), QTime(23, 0), Qt::UTC) << true;
+    QTest::newRow("past midnight in Europe, still saturday evening in Brasília")
+        << thursday << QDateTime(QDate(2026, 8, 23), QTime(1, 30), Qt::OffsetFromUTC, 2 * 60 * 60) << true;
+    QTest::newRow("tuesday morning after saturday's contest") << QDate(2026, 8, 22) << at(25, 10, 0) << false;
+    QTest::newRow("tuesday night after saturday's contest") << QDate(2026, 8, 22) << at(25, 20, 30) << true;
+    QTest::newRow("weeks behind") << QDate(2026, 8, 1) << at(20, 8, 0) << true;
+    QTest::newRow("a date ahead of now") << QDate(2026, 9, 1) << at(20, 21, 0) << false;
+    QTest::newRow("no date") << QDate() << at(25, 21, 0) << false;
+}
+
+void TestLotteryRules::drawSince()
+{
+    QFETCH(QDate, last);
+    QFETCH(QDateTime, now);
+    QFETCH(bool, since);
+    QCOMPARE(DrawSince(last, now), since);
+}
+
+void TestLotteryRules::bestResult_data()
+{
+    QTest::addColumn<std::vector<TCheckedBet>>("bets");
+    QTest::addColumn<QString>("told");
+    const QString six = QStringLiteral("04;18;22;26;33;44");
+    const QString other = QStringLiteral("04;18;22;26;35;45");
+    const QString twenty = QStringLiteral("01;02;03;04;05;06;07;08;09;10;11;12;13;14;15;16;17;18;19;20");
+    QTest::newRow("the quadra over the terno, with its prize")
+        << std::vector<TCheckedBet>{{3046, six, 3}, {3047, six, 4}, {3045, six, 2}}
+        << "Melhor resultado: Quadra no concurso 3047. Prêmio: R$ 782,39";
+    QTest::newRow("a 20-number bet holds 120 quadras")
+        << std::vector<TCheckedBet>{{3047, twenty, 4}}
+        << "Melhor resultado: Quadra no concurso 3047. Prêmio: R$ 93.886,80";
+    QTest::newRow("equal levels: the known prize first")
+        << std::vector<TCheckedBet>{{3047, six, 4}, {3048, other, 4}}
+        << "Melhor resultado: Quadra no concurso 3047. Prêmio: R$ 782,39";
+    QTest::newRow("equal levels, no prize known: the newest contest")
+        << std::vector<TCheckedBet>{{3049, six, 5}, {3048, other, 5}} << "Melhor resultado: Quina no concurso 3049";
+    QTest::newRow("below the quadra nothing is paid")
+        << std::vector<TCheckedBet>{{3047, six, 3}, {3047, other, 1}} << "Melhor resultado: Terno no concurso 3047";
+    QTest::newRow("no hit") << std::vector<TCheckedBet>{{3047, six, 0}} << "Nenhum acerto nos concursos conferidos.";
+    QTest::newRow("nothing checked") << std::vector<TCheckedBet>{} << "Nenhum acerto nos concursos conferidos.";
+}
+
+void TestLotteryRules::bestResult()
+{
+    QFETCH(std::vector<TCheckedBet>, bets);
+    QFETCH(QString, told);
+    // Contest 3047 as the operator published it; 3048 and 3049 without prizes.
+    TContestFactsMap facts;
+    TContestFacts drawn;
+    drawn.Date = QDate(2026, 8, 20);
+    drawn.HasPrizes = true;
+    drawn.Levels = {TLevelFacts{0, 0}, TLevelFacts{63, 3311249}, TLevelFacts{4395, 78239}};
+    facts[3047] = drawn;
+    facts[3048].Date = QDate(2026, 8, 22);
+    QCOMPARE(BestResultText(BestResult(bets, facts)), told);
+}
+
+void TestLotteryRules::newestDraw()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    TNewestDraw newest = NewestDraw(folder.path());
+    QCOMPARE(newest.Contest, 0);
+    QVERIFY(!newest.Why.isEmpty());
+    {
+        TManager store(ContestsFileName(folder.path()), true);
+        TContestGrid grid;
+        for (const char* number : {"03046", "03048", "03047"})
+            grid.ContestRowInsert({QString::fromLatin1(number), QStringLiteral("01;02;03;04;05;06"), QString(),
+                                   QStringLiteral("0"), QString()});
+        ContestsSave(store, grid);
+        store.Save(QString());
+    }
+    TContestFactsMap facts;
+    facts[3047].Date = QDate(2026, 8, 20);
+    QVERIFY(!ContestFactsWrite(ContestFactsFileName(folder.path()), facts));
+    // The newest contest is 3048, whose date is not known: nothing is guessed from 3047's.
+    newest = NewestDraw(folder.path());
+    QCOMPARE(newest.Contest, 3048);
+    QVERIFY(!newest.Date.isValid());
+    QVERIFY2(newest.Why.contains(QStringLiteral("3048")), qPrintable(newest.Why));
+    facts[3048].Date = QDate(2026, 8, 22);
+    QVERIFY(!ContestFactsWrite(ContestFactsFileName(folder.path()), facts));
+    newest = NewestDraw(folder.path());
+    QCOMPARE(newest.Contest, 3048);
+    QCOMPARE(newest.Date, QDate(2026, 8, 22));
 }
 
 #include "TestLotteryRules.moc"
