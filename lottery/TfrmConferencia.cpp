@@ -12,6 +12,7 @@
 #include "lottery/TfrmCadAposta.h"
 #include "lottery/TfrmConfigEspec.h"
 #include "lottery/TfrmLancaRes.h"
+#include "lottery/TfrmTabelaPrecos.h"
 #include "support/TMyException.h"
 #include "util/Exceptions.h"
 #include "util/Globals.h"
@@ -131,9 +132,10 @@ TfrmConferencia::TfrmConferencia(QWidget* aParent, TLinks aLinks)
     ScreenReload();
 }
 
-TPriceTable TfrmConferencia::PricesInForce() const
+TPriceTable TfrmConferencia::PricesInForce()
 {
-    return DefaultPriceTable();
+    // The player's own table when he keeps one in the settings; a copy at fault is told once.
+    return PriceTableOfProgram(this).Table;
 }
 
 void TfrmConferencia::PrizeSummaryShow(const std::vector<TPrizeSummary>& aSummaries)

@@ -147,7 +147,7 @@ private:
     std::array<bool, 6> SummaryLevels();
     std::vector<TBetGroup> CheckedGroups() const;
     // The price table the costs of a run are counted with; asked once per run.
-    TPriceTable PricesInForce() const;
+    TPriceTable PricesInForce();
     // Fills stgResResumo with what the run that just ended spent and won; an empty list empties it.
     void PrizeSummaryShow(const std::vector<TPrizeSummary>& aSummaries);
     // Empties the screen now (Clear, once nothing is under way).

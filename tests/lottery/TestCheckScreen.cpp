@@ -11,6 +11,7 @@
 #include "app/TfrmDlgProgress.h"
 #include "lottery/ContestFacts.h"
 #include "lottery/TBetStore.h"
+#include "lottery/PriceTableFile.h"
 #include "lottery/TContestStore.h"
 #include "lottery/TfrmCadAposta.h"
 #include "lottery/TfrmConferencia.h"
@@ -904,8 +905,9 @@ void TestCheckScreen::twentyNumberBetTypedStoredCheckedAndPrized()
 
 void TestCheckScreen::prizesAndSummary_data()
 {
-    QTest::addColumn<bool>("facts");    // Concursos-premios.tsv holds 3046 and 3047
-    QTest::addColumn<QStringList>("a"); // the bets of the groups A and B
+    QTest::addColumn<bool>("facts");     // Concursos-premios.tsv holds 3046 and 3047
+    QTest::addColumn<QString>("prices"); // the player's own price table; empty: the shipped one
+    QTest::addColumn<QStringList>("a");  // the bets of the groups A and B
     QTest::addColumn<QStringList>("b");
     QTest::addColumn<QStringList>("prizes");
     QTest::addColumn<QList<QStringList>>("summary");
@@ -914,21 +916,29 @@ void TestCheckScreen::prizesAndSummary_data()
     const QString quina7 = QStringLiteral("04;18;22;26;31;40;41"); // 2 Quinas and 5 Quadras in 3047
     const QString sena = QStringLiteral("04;18;22;26;31;58");
     const QString unknownWon = QStringLiteral("ao menos R$ 0,00");
-    QTest::newRow("known") << true << QStringList{quadra, QStringLiteral("01;02;03;05;06;07")} << QStringList{quina7}
+    QTest::newRow("known") << true << QString() << QStringList{quadra, QStringLiteral("01;02;03;05;06;07")}
+                           << QStringList{quina7}
                            << QStringList{"03047 " + quina7 + ": R$ 70.136,93", "03047 " + quadra + ": R$ 782,39"}
                            << QList<QStringList>{{"A", "2", "2", "R$ 24,00", "R$ 782,39", "R$ 758,39", "0"},
                                                  {"B", "1", "2", "R$ 84,00", "R$ 70.136,93", "R$ 70.052,93", "0"},
                                                  {"Total", "3", "2", "R$ 108,00", "R$ 70.919,32", "R$ 70.811,32", "0"}};
     // 3047 had no Sena winner: the operator published no prize for it.
     QTest::newRow("a level without winners")
-        << true << QStringList{sena} << QStringList{quadra}
+        << true << QString() << QStringList{sena} << QStringList{quadra}
         << QStringList{"03047 " + quadra + ": R$ 782,39", "03047 " + sena + ": desconhecido"}
         << QList<QStringList>{{"A", "1", "2", "R$ 12,00", unknownWon, "ao menos -R$ 12,00", "1"},
                               {"B", "1", "2", "R$ 12,00", "R$ 782,39", "R$ 770,39", "0"},
                               {"Total", "2", "2", "R$ 24,00", "ao menos R$ 782,39", "ao menos R$ 758,39", "1"}};
     // Contests typed by hand have neither a draw date nor prizes.
-    QTest::newRow("no facts") << false << QStringList{QStringLiteral("01;02;03;05;06;07")} << QStringList{quadra}
-                              << QStringList{"03047 " + quadra + ": desconhecido"}
+    // The player's table from the settings counts the costs, not the shipped one.
+    QTest::newRow("player's prices")
+        << true << QStringLiteral("# corrigida\n01/01/2020;10,00;minha conta\n") << QStringList{quadra}
+        << QStringList{quina7} << QStringList{"03047 " + quina7 + ": R$ 70.136,93", "03047 " + quadra + ": R$ 782,39"}
+        << QList<QStringList>{{"A", "1", "2", "R$ 20,00", "R$ 782,39", "R$ 762,39", "0"},
+                              {"B", "1", "2", "R$ 140,00", "R$ 70.136,93", "R$ 69.996,93", "0"},
+                              {"Total", "2", "2", "R$ 160,00", "R$ 70.919,32", "R$ 70.759,32", "0"}};
+    QTest::newRow("no facts") << false << QString() << QStringList{QStringLiteral("01;02;03;05;06;07")}
+                              << QStringList{quadra} << QStringList{"03047 " + quadra + ": desconhecido"}
                               << QList<QStringList>{
                                      {"A", "1", "2", "desconhecido", "R$ 0,00", "desconhecido", "0"},
                                      {"B", "1", "2", "desconhecido", unknownWon, "desconhecido", "1"},
@@ -938,6 +948,7 @@ void TestCheckScreen::prizesAndSummary_data()
 void TestCheckScreen::prizesAndSummary()
 {
     QFETCH(bool, facts);
+    QFETCH(QString, prices);
     QFETCH(QStringList, a);
     QFETCH(QStringList, b);
     QFETCH(QStringList, prizes);
@@ -945,6 +956,8 @@ void TestCheckScreen::prizesAndSummary()
     STEP(Ready({k3047, k3046}, {{"A", a}, {"B", b}}));
     if (facts)
         FactsWrite();
+    if (!prices.isEmpty())
+        WriteAll(PriceTableFileName(ExeFolder), prices.toUtf8());
     QCOMPARE(frmConferencia->stgResResumo->rowCount(), 0);
     Process();
     QCOMPARE(PrizeRows(), prizes);
