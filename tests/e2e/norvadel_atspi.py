@@ -151,14 +151,15 @@ class Program:
         self.message("Salvo!")
         return groups
 
-    def message(self, text):
-        """Waits for the message box that says text and closes it with its OK button."""
+    def message(self, text, answer="OK"):
+        """Waits for the message box that says text and closes it with its button answer ("OK";
+        "Sim" or "Não" for a question)."""
         label = wait_for("the message " + repr(text), lambda: find(self.app, pyatspi.ROLE_LABEL, text))
         box = label
         while box is not None and box.getRole() not in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG):
             box = box.parent
         assert box is not None, "the message %r is not in a message box" % text
-        self.press(box, "OK")
+        self.press(box, answer)
         wait_for("the message %r closed" % text, lambda: find(self.app, pyatspi.ROLE_LABEL, text) is None)
 
     def log_in(self, user, password, registration=None):
@@ -235,17 +236,18 @@ class Program:
         self.press(self.app, button)
         return wait_for("the screen " + caption, lambda: find(self.app, pyatspi.ROLE_FILLER, caption))
 
-    def choose_file(self, title, path):
-        """Chooses path in the file dialog titled title, as a user types it into its name box."""
+    def choose_file(self, title, path, accept=("Abrir", "Open")):
+        """Chooses path in the file dialog titled title, as a user types it into its name box, and
+        accepts it with the button accept (a save dialog's is ("Salvar", "Save"))."""
         dialog = wait_for("the file dialog " + title, lambda: find(self.app, pyatspi.ROLE_DIALOG, title))
         name = wait_for("the file dialog's name box",
                         lambda: find(dialog, pyatspi.ROLE_TEXT, "Nome do arquivo:")
                         or find(dialog, pyatspi.ROLE_TEXT, "File name:"))
         name.queryEditableText().setTextContents(path)
         wait_for("the file name typed", lambda: text_of(name) == path)
-        button = wait_for("the file dialog's button Abrir",
-                          lambda: find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Abrir")
-                          or find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Open"))
+        button = wait_for("the file dialog's button " + accept[0],
+                          lambda: find(dialog, pyatspi.ROLE_PUSH_BUTTON, accept[0])
+                          or find(dialog, pyatspi.ROLE_PUSH_BUTTON, accept[1]))
         button.queryAction().doAction(0)
         wait_for("the file dialog closed", lambda: find(self.app, pyatspi.ROLE_DIALOG, title) is None)
 
