@@ -3,7 +3,10 @@
 // A benchmark's child process: runs a program to its end with its standard output sent to a
 // file, and gives its wall time, CPU time and peak resident memory.
 
+#include "lottery/ContestFacts.h"
+
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -80,3 +83,15 @@ struct TBest
         PeakKb = std::max(PeakKb, aChild.PeakKb);
     }
 };
+
+// Fills aFolder as the program keeps its data: the whole draw history imported into Concursos.inx
+// by aCli (norvadel-cli), the operator's dates and prizes copied beside it. False when it cannot.
+inline bool HistoryDataFolderMake(const QString& aCli, const QString& aFolder)
+{
+    const QString history = QStringLiteral(NORVADEL_SOURCE_DIR "/tests/data/megasena-history.tsv");
+    return ChildRun({aCli, QStringLiteral("import"), history, QStringLiteral("--data-folder"), aFolder},
+                    aFolder + QStringLiteral("/import.out"))
+                   .Status == 0 &&
+           QFile::copy(QStringLiteral(NORVADEL_SOURCE_DIR "/tests/data/megasena-prizes.tsv"),
+                       ContestFactsFileName(aFolder));
+}

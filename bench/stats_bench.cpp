@@ -56,12 +56,7 @@ int main(int argc, char* argv[])
         return 2;
 
     // The whole history kept as the program keeps it, with the operator's dates beside it.
-    const QString history = QStringLiteral(NORVADEL_SOURCE_DIR "/tests/data/megasena-history.tsv");
-    if (ChildRun({cli, QStringLiteral("import"), history, QStringLiteral("--data-folder"), dir.path()},
-                 dir.filePath(QStringLiteral("import.out")))
-                .Status != 0 ||
-        !QFile::copy(QStringLiteral(NORVADEL_SOURCE_DIR "/tests/data/megasena-prizes.tsv"),
-                     ContestFactsFileName(dir.path()))) {
+    if (!HistoryDataFolderMake(cli, dir.path())) {
         std::fprintf(stderr, "stats_bench: cannot prepare the data folder\n");
         return 2;
     }
