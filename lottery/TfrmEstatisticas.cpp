@@ -224,8 +224,11 @@ void TfrmEstatisticas::ContestsReload()
             latest = contest.Date;
     }
     const bool dates = earliest.isValid();
-    for (QWidget* control : std::initializer_list<QWidget*>{rbDatas, dtDe, lblDatasAte, dtAte})
-        control->setEnabled(dates);
+    // Without dates the boxes give way to the note that says why: the row stays as narrow as the
+    // window's first size.
+    rbDatas->setEnabled(dates);
+    for (QWidget* control : std::initializer_list<QWidget*>{dtDe, lblDatasAte, dtAte})
+        control->setVisible(dates);
     lblSemDatas->setVisible(!dates);
     if (dates) {
         dtDe->setDateRange(earliest, latest);

@@ -77,6 +77,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void opensFromTheWelcomeScreen();
+    void keepsTheWindowsSize_data();
+    void keepsTheWindowsSize();
     void rangeChangesTheTable_data();
     void rangeChangesTheTable();
     void tableSortsByColumn();
@@ -87,9 +89,11 @@ private Q_SLOTS:
     void logoutClearsTheBet();
 
 private:
-    void Open();
+    // Opens the screen over kHistory, with the dates of contests 1, 2, 4 and 5 when aDates.
+    void Open(bool aDates = true);
 
     std::unique_ptr<TShell> FShell;
+    int FWidthBefore = 0; // the window's width before the screen opened
 };
 
 void TestStatsScreen::init()
@@ -105,7 +109,7 @@ void TestStatsScreen::cleanup()
     UserFolder.clear();
 }
 
-void TestStatsScreen::Open()
+void TestStatsScreen::Open(bool aDates)
 {
     TfrmPrincipalNorvadel* window = FShell->Start();
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -118,11 +122,16 @@ void TestStatsScreen::Open()
             grid.ContestRowInsert(*row);
         ContestsSave(store, grid);
     }
-    TContestFactsMap facts;
-    for (const auto& [number, date] :
-         {std::pair{1, QDate(2024, 1, 6)}, {2, QDate(2024, 1, 10)}, {4, QDate(2024, 1, 17)}, {5, QDate(2024, 1, 20)}})
-        facts[number].Date = date;
-    QVERIFY(!ContestFactsWrite(ContestFactsFileName(DataFolder), facts));
+    if (aDates) {
+        TContestFactsMap facts;
+        for (const auto& [number, date] : {std::pair{1, QDate(2024, 1, 6)},
+                                           {2, QDate(2024, 1, 10)},
+                                           {4, QDate(2024, 1, 17)},
+                                           {5, QDate(2024, 1, 20)}})
+            facts[number].Date = date;
+        QVERIFY(!ContestFactsWrite(ContestFactsFileName(DataFolder), facts));
+    }
+    FWidthBefore = window->width();
     QTest::mouseClick(FShell->Find<QPushButton>(QStringLiteral("btnEstatisticas")), Qt::LeftButton);
     QVERIFY(frmEstatisticas);
     QTRY_VERIFY(frmEstatisticas->isVisible());
@@ -146,6 +155,26 @@ void TestStatsScreen::opensFromTheWelcomeScreen()
                             "51, 52, 53, 54, 55, 56, 57, 58, 59 e 60 (0 vezes)."));
     // The charts have their bars: the sets of the plain, the most and the least drawn.
     QCOMPARE(frmEstatisticas->chvFrequencia->chart()->series().size(), 1);
+}
+
+void TestStatsScreen::keepsTheWindowsSize_data()
+{
+    QTest::addColumn<bool>("dates");
+    QTest::newRow("dates known") << true;
+    // Contests typed by hand or read from a text file: the date boxes give way to a note.
+    QTest::newRow("no dates") << false;
+}
+
+// The screen fits the window's first size: opening it does not push the window wider.
+void TestStatsScreen::keepsTheWindowsSize()
+{
+    QFETCH(bool, dates);
+    STEP(Open(dates));
+    QCoreApplication::processEvents();
+    QCOMPARE(FShell->Window->width(), FWidthBefore);
+    QCOMPARE(frmEstatisticas->dtDe->isVisible(), dates);
+    QCOMPARE(frmEstatisticas->lblSemDatas->isVisible(), !dates);
+    QCOMPARE(frmEstatisticas->rbDatas->isEnabled(), dates);
 }
 
 void TestStatsScreen::rangeChangesTheTable_data()
