@@ -71,6 +71,7 @@ TCliCommand CheckCommand()
     };
     command.Usage = QStringLiteral("uso: norvadel-cli ") + synopsis;
     command.MissingValue = QStringLiteral("falta o valor de %1 (") + command.Usage + u')';
+    command.OptionsOnly = true;
     return command;
 }
 
@@ -101,9 +102,6 @@ int RunCheck(const QStringList& aArgs)
     QCommandLineParser parser;
     if (!CommandParse(parser, command, aArgs))
         return kExitOk;
-    if (!parser.positionalArguments().isEmpty())
-        throw CliError(
-            QStringLiteral("argumento desconhecido: %1 (%2)").arg(parser.positionalArguments().first(), usage));
     const QString contestsFile = parser.value(CliOption("contests"));
     const QString outFile = parser.value(CliOption("out"));
     const QStringList betFiles = parser.values(CliOption("bets"));

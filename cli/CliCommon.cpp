@@ -82,6 +82,9 @@ bool CommandParse(QCommandLineParser& aParser, const TCliCommand& aCommand, cons
         PrintOut(CommandHelp(aCommand));
         return false;
     }
+    if (parsed && aCommand.OptionsOnly && !aParser.positionalArguments().isEmpty())
+        throw CliError(QStringLiteral("argumento desconhecido: %1 (%2)")
+                           .arg(aParser.positionalArguments().first(), aCommand.Usage));
     if (parsed)
         return true;
     const QStringList unknown = aParser.unknownOptionNames();

@@ -41,14 +41,16 @@ struct TCliCommand
     // Whether the first argument that is no option ends the options (a text that starts with "-"
     // then needs no "--" before it).
     bool OptionsEndAtArgument = false;
+    // Whether every argument is an option: anything else is refused as unknown.
+    bool OptionsOnly = false;
 };
 
 // The help of aCommand, as "norvadel-cli COMMAND --help" prints it.
 QString CommandHelp(const TCliCommand& aCommand);
 
 // Parses aArgs (the arguments after the command's name) into aParser. Returns false when --help
-// was asked, after printing the help: the command then ends with exit status 0. An unknown option
-// or an option without its value throws CliError.
+// was asked, after printing the help: the command then ends with exit status 0. An unknown option,
+// an option without its value, or an argument to a command of options only throws CliError.
 bool CommandParse(QCommandLineParser& aParser, const TCliCommand& aCommand, const QStringList& aArgs);
 
 // Writes the whole text, NUL characters included.

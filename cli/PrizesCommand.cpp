@@ -50,6 +50,7 @@ TCliCommand PrizesCommand()
     };
     command.Usage = QStringLiteral("uso: norvadel-cli ") + synopsis;
     command.MissingValue = QStringLiteral("falta o valor de %1 (") + command.Usage + u')';
+    command.OptionsOnly = true;
     return command;
 }
 
@@ -92,9 +93,6 @@ int RunPrizes(const QStringList& aArgs)
     QCommandLineParser parser;
     if (!CommandParse(parser, command, aArgs))
         return kExitOk;
-    if (!parser.positionalArguments().isEmpty())
-        throw CliError(
-            QStringLiteral("argumento desconhecido: %1 (%2)").arg(parser.positionalArguments().first(), usage));
     const QString contestsFile = parser.value(CliOption("contests"));
     const QStringList betFiles = parser.values(CliOption("bets"));
     if (contestsFile.isEmpty() || betFiles.isEmpty())

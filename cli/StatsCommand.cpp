@@ -29,6 +29,7 @@ TCliCommand StatsCommand()
     };
     command.Usage = QStringLiteral("uso: norvadel-cli ") + synopsis;
     command.MissingValue = QStringLiteral("falta o valor de %1 (") + command.Usage + u')';
+    command.OptionsOnly = true;
     return command;
 }
 
@@ -40,9 +41,6 @@ int RunStats(const QStringList& aArgs)
     QCommandLineParser parser;
     if (!CommandParse(parser, command, aArgs))
         return kExitOk;
-    if (!parser.positionalArguments().isEmpty())
-        throw CliError(
-            QStringLiteral("argumento desconhecido: %1 (%2)").arg(parser.positionalArguments().first(), command.Usage));
     const QString contestsFile = parser.value(CliOption("contests"));
     if (contestsFile.isEmpty())
         throw CliError(command.Usage);

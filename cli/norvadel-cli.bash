@@ -26,43 +26,31 @@ _norvadel_cli()
     fi
 
     case "$command" in
-        check)
-            case "$prev" in
-                --contests | --bets | --out)
-                    COMPREPLY=($(compgen -f -- "$cur"))
-                    compopt -o filenames 2>/dev/null
-                    return
+        check | prizes | stats)
+            # The options that take a file name, then every option of the command.
+            local files options
+            case "$command" in
+                check)
+                    files="--contests --bets --out"
+                    options="--contests --last --bets --out --levels --help"
                     ;;
-                --last | --levels) return ;;
+                prizes)
+                    files="--contests --bets --prices"
+                    options="--contests --bets --last --summary --prices --help"
+                    ;;
+                stats)
+                    files="--contests"
+                    options="--contests --last --help"
+                    ;;
             esac
-            if [[ "$cur" == -* ]]; then
-                COMPREPLY=($(compgen -W "--contests --last --bets --out --levels --help" -- "$cur"))
+            if [[ " $files " == *" $prev "* ]]; then
+                COMPREPLY=($(compgen -f -- "$cur"))
+                compopt -o filenames 2>/dev/null
+                return
             fi
-            ;;
-        prizes)
-            case "$prev" in
-                --contests | --bets | --prices)
-                    COMPREPLY=($(compgen -f -- "$cur"))
-                    compopt -o filenames 2>/dev/null
-                    return
-                    ;;
-                --last) return ;;
-            esac
+            [[ "$prev" == --last || "$prev" == --levels ]] && return
             if [[ "$cur" == -* ]]; then
-                COMPREPLY=($(compgen -W "--contests --bets --last --summary --prices --help" -- "$cur"))
-            fi
-            ;;
-        stats)
-            case "$prev" in
-                --contests)
-                    COMPREPLY=($(compgen -f -- "$cur"))
-                    compopt -o filenames 2>/dev/null
-                    return
-                    ;;
-                --last) return ;;
-            esac
-            if [[ "$cur" == -* ]]; then
-                COMPREPLY=($(compgen -W "--contests --last --help" -- "$cur"))
+                COMPREPLY=($(compgen -W "$options" -- "$cur"))
             fi
             ;;
         import)
