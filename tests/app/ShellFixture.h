@@ -6,6 +6,7 @@
 #include "app/Dialogs.h"
 #include "app/TLinkLabel.h"
 #include "app/TfrmPrincipalNorvadel.h"
+#include "tests/TestStep.h"
 #include "support/TThreadInternet.h"
 #include "users/TfrmLogin.h"
 #include "users/TfrmRegLogin.h"
@@ -30,15 +31,6 @@ class TMissingControl : public std::runtime_error
 public:
     using std::runtime_error::runtime_error;
 };
-
-// Runs a helper that checks as it goes (QVERIFY returns from the helper only) and ends the
-// calling test at its first failure.
-#define STEP(aCall)                                                                                                    \
-    do {                                                                                                               \
-        aCall;                                                                                                         \
-        if (QTest::currentTestFailed())                                                                                \
-            return;                                                                                                    \
-    } while (false)
 
 class TShell
 {

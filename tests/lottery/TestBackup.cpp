@@ -9,6 +9,7 @@
 #include "store/TManager.h"
 #include "util/Clock.h"
 #include "tests/TestFiles.h"
+#include "tests/TestStep.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -19,14 +20,6 @@
 #include <zip.h>
 
 namespace {
-
-// Runs a helper that checks as it goes and ends the calling test at its first failure.
-#define STEP(aCall)                                                                                                    \
-    do {                                                                                                               \
-        aCall;                                                                                                         \
-        if (QTest::currentTestFailed())                                                                                \
-            return;                                                                                                    \
-    } while (false)
 
 const QString kUser = QStringLiteral("Ana");
 
